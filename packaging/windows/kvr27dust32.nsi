@@ -1,0 +1,79 @@
+; The Windows installer of kvr27dust32: both programs for the current user,
+; without administrator rights, under the user's local programs folder.
+; Made by cmake/package-windows.cmake, which passes:
+;   VERSION       the tool's version
+;   PROGRAM_DIR   the folder holding kvr27dust32.exe and kvr27dust32-sim.exe
+;   ICON          the programs' icon
+;   OUTFILE       the installer to write
+Unicode true
+SetCompressor /SOLID lzma
+RequestExecutionLevel user
+
+!define PRODUCT "kvr27dust32"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
+; The shortcuts start the programs here, so msp430_log.txt lands in a folder
+; the user may write; the uninstaller leaves it, log and all.
+!define WORK_DIR "$LOCALAPPDATA\${PRODUCT}"
+
+Name "${PRODUCT} ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "${PRODUCT} ${VERSION}"
+
+VIProductVersion "${VERSION}.0.0"
+VIAddVersionKey /LANG=0 "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=0 "FileDescription" "${PRODUCT} setup"
+VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "${PRODUCT}"
+
+!include "MUI2.nsh"
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!define MUI_FINISHPAGE_RUN "$INSTDIR\${PRODUCT}.exe"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "Polish"
+!insertmacro MUI_LANGUAGE "English"
+
+Section "Install"
+    SetShellVarContext current
+    SetOutPath "$INSTDIR"
+    File "${PROGRAM_DIR}/${PRODUCT}.exe"
+    File "${PROGRAM_DIR}/${PRODUCT}-sim.exe"
+    WriteUninstaller "$INSTDIR\uninstall.exe"
+
+    CreateDirectory "${WORK_DIR}"
+    ; A shortcut's working folder is the output path at its creation.
+    SetOutPath "${WORK_DIR}"
+    CreateDirectory "$SMPROGRAMS\${PRODUCT}"
+    CreateShortCut "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk" "$INSTDIR\${PRODUCT}.exe" "" "$INSTDIR\${PRODUCT}.exe" 0
+    CreateShortCut "$SMPROGRAMS\${PRODUCT}\${PRODUCT} (demo).lnk" "$INSTDIR\${PRODUCT}-sim.exe" "" "$INSTDIR\${PRODUCT}-sim.exe" 0
+
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PRODUCT}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PRODUCT}.exe"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+    SetShellVarContext current
+    Delete "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk"
+    Delete "$SMPROGRAMS\${PRODUCT}\${PRODUCT} (demo).lnk"
+    RMDir "$SMPROGRAMS\${PRODUCT}"
+    Delete "$INSTDIR\${PRODUCT}.exe"
+    Delete "$INSTDIR\${PRODUCT}-sim.exe"
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
+    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+SectionEnd
