@@ -13,6 +13,13 @@ packages=(
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
     # the site history store: the system's SQLite
     libsqlite3-dev
+    # the company's shared history on a PostgreSQL server (libpq), and a
+    # real server for its tests, started in a temporary folder
+    libpq-dev postgresql
+    # the dongle's state, live: the udev monitor
+    libudev-dev
+    # the accessibility test: the AT-SPI bus under a D-Bus session
+    at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus
     # the Debian package: cpack's dependency list, its checks, its install test
     dpkg-dev lintian appstream desktop-file-utils file man-db
     # reading the PDF report back in its test, and rendering it for the docs
