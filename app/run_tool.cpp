@@ -155,7 +155,7 @@ int run_without_window(int argc, char** argv)
     if (action != Command_line::Action::survey && action != Command_line::Action::history &&
         action != Command_line::Action::due && action != Command_line::Action::import_files &&
         action != Command_line::Action::export_history && action != Command_line::Action::place_survey &&
-        action != Command_line::Action::diagnostics) {
+        action != Command_line::Action::diagnostics && action != Command_line::Action::sync) {
         QCoreApplication application(argc, argv);
         name_the_program();
         return run_command_line(read_command_line(QCoreApplication::arguments(), Language::english),

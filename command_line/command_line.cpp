@@ -1,5 +1,7 @@
 #include "command_line/command_line.h"
 
+#include "history/store_connection.h"
+
 #include "diagnostics/tool_settings.h"
 #include "report/report_file.h"
 #include "survey/tool_version.h"
@@ -54,6 +56,19 @@ struct Options {
                                     QStringLiteral("The history store every survey is added to (an SQLite file; "
                                                    "history.sqlite in the user's local data folder when not given)."),
                                     QStringLiteral("FILE")};
+
+    QCommandLineOption database{QStringLiteral("database"),
+                                QStringLiteral("The history on a company's PostgreSQL server instead of the file, for "
+                                               "example postgresql://tech@records.example/kvr27 (add "
+                                               "?sslmode=verify-full for TLS with the server verified). The "
+                                               "password comes from PGPASSWORD, the password file (~/.pgpass) or a "
+                                               "prompt."),
+                                QStringLiteral("URL")};
+    QCommandLineOption sync{QStringLiteral("sync"),
+                            QStringLiteral("Synchronise the history file with the company's server at URL: send what "
+                                           "the server lacks, fetch what other technicians stored for the same "
+                                           "sites. Nothing is ever removed; running it again changes nothing."),
+                            QStringLiteral("URL")};
 
     QCommandLineOption history{QStringLiteral("history"),
                                QStringLiteral("Print the sites of the history store; with a SITE, its detectors: the "
@@ -123,9 +138,11 @@ struct Options {
                            "store could not be opened. With --history and --export-history: 0, or 3 when the "
                            "store cannot be read, does not know the site, or the file cannot be written.\n"
                            "Exit codes with --diagnostics: 0 the file was written; 3 a wrong command line or a file "
-                           "that could not be written."));
-        parser.addOptions({lang, survey, cl, report, site, line, technician, compare, history_file, history, due_before,
-                           demo_site, set_aside, place_survey, import, export_history, diagnostics});
+                           "that could not be written.\n"
+                           "Exit codes with --sync: 0 synchronised; 3 a wrong command line, or the history file or "
+                           "the server could not be used (the history file is then left as it was)."));
+        parser.addOptions({lang, survey, cl, report, site, line, technician, compare, history_file, database, history,
+                           due_before, demo_site, set_aside, place_survey, import, export_history, diagnostics, sync});
         parser.addPositionalArgument(QStringLiteral("SITE"),
                                      QStringLiteral("With --history or --due-before: the site to show; with "
                                                     "--place-survey: the site to give."),
@@ -166,6 +183,8 @@ QString history_file_key()
 
 QString default_history_path()
 {
+    if (const QString server = remembered_history_database(); !server.isEmpty())
+        return server;
     const QString chosen = tool_settings().value(history_file_key()).toString();
     if (!chosen.isEmpty())
         return chosen;
@@ -180,6 +199,34 @@ void remember_history_path(const QString& path)
         settings.remove(history_file_key());
     else
         settings.setValue(history_file_key(), path);
+}
+
+QString remembered_history_database()
+{
+    return on_simulated_line() ? QString() : tool_settings().value(QStringLiteral("history/database")).toString();
+}
+
+void remember_history_database(const QString& url)
+{
+    QSettings settings = tool_settings();
+    if (url.isEmpty())
+        settings.remove(QStringLiteral("history/database"));
+    else
+        settings.setValue(QStringLiteral("history/database"), url);
+}
+
+QString remembered_sync_server()
+{
+    return tool_settings().value(QStringLiteral("history/sync-server")).toString();
+}
+
+void remember_sync_server(const QString& url)
+{
+    QSettings settings = tool_settings();
+    if (url.isEmpty())
+        settings.remove(QStringLiteral("history/sync-server"));
+    else
+        settings.setValue(QStringLiteral("history/sync-server"), url);
 }
 
 Command_line read_command_line(const QStringList& arguments, Language system_language)
@@ -222,17 +269,39 @@ Command_line read_command_line(const QStringList& arguments, Language system_lan
         parser.isSet(options.history_file) ? parser.value(options.history_file) : default_history_path();
     if (read.history_path.isEmpty())
         return mistake(QStringLiteral("--history-file needs the name of a file"));
+    if (parser.isSet(options.database)) {
+        if (parser.isSet(options.history_file))
+            return mistake(QStringLiteral("--history-file and --database cannot go together"));
+        read.history_path = parser.value(options.database);
+        if (!names_a_server(read.history_path.toStdString()))
+            return mistake(QStringLiteral("--database takes a server's URL, postgresql://…, not \"") +
+                           read.history_path + QLatin1Char('"'));
+    }
     read.fill_demo_site = parser.isSet(options.demo_site);
     read.set_aside_damaged_history = parser.isSet(options.set_aside);
     const QList<const QCommandLineOption*> actions = {
-        &options.survey,         &options.history,      &options.due_before, &options.import,
-        &options.export_history, &options.place_survey, &options.diagnostics};
+        &options.survey,         &options.history,      &options.due_before,  &options.import,
+        &options.export_history, &options.place_survey, &options.diagnostics, &options.sync};
     QStringList chosen;
     for (const QCommandLineOption* option : actions)
         if (parser.isSet(*option))
             chosen << QStringLiteral("--") + option->names().first();
     if (chosen.size() > 1)
         return mistake(chosen.join(QStringLiteral(" and ")) + QStringLiteral(" cannot go together"));
+    if (parser.isSet(options.sync)) {
+        for (const QCommandLineOption* option : options.survey_only())
+            if (parser.isSet(*option))
+                return mistake(QStringLiteral("--") + option->names().first() + QStringLiteral(" needs --survey"));
+        read.sync_url = parser.value(options.sync);
+        if (!names_a_server(read.sync_url.toStdString()))
+            return mistake(QStringLiteral("--sync takes a server's URL, postgresql://…, not \"") + read.sync_url +
+                           QLatin1Char('"'));
+        if (names_a_server(read.history_path.toStdString()))
+            return mistake(QStringLiteral("--sync synchronises the history file with a server: the history is a "
+                                          "server already (--database or the setting history/database)"));
+        read.action = Command_line::Action::sync;
+        return read;
+    }
     if (parser.isSet(options.diagnostics)) {
         for (const QCommandLineOption* option : options.survey_only())
             if (parser.isSet(*option))
@@ -328,7 +397,7 @@ bool runs_without_window(const QStringList& arguments)
     if (parser.isSet(options.help) || parser.isSet(QStringLiteral("help-all")) || parser.isSet(options.version) ||
         parser.isSet(options.survey) || parser.isSet(options.history) || parser.isSet(options.due_before) ||
         parser.isSet(options.import) || parser.isSet(options.export_history) || parser.isSet(options.place_survey) ||
-        parser.isSet(options.diagnostics))
+        parser.isSet(options.diagnostics) || parser.isSet(options.sync))
         return true;
     for (const QCommandLineOption* option : options.survey_only())
         if (parser.isSet(*option))

@@ -32,6 +32,7 @@ struct Command_line {
         export_history, // write `history_site`'s whole history to `export_path`
         place_survey,   // give the stored survey `place_survey_id` the site `history_site`, line `survey.line`
         diagnostics,    // write the file for support to `diagnostics_path`
+        sync,           // synchronise the history file with the server `sync_url`
         help,           // print `output` on standard output and end
         version,        // print `output` on standard output and end
         error,          // print `output` on standard error and end with exit_code::usage
@@ -53,6 +54,8 @@ struct Command_line {
     QStringList import_paths;
     QString export_path;
     QString diagnostics_path;
+    // With --sync: the server's URL.
+    QString sync_url;
     Survey_request survey;
     QString output;
 };
@@ -77,6 +80,15 @@ QString default_history_path();
 // HKEY_CURRENT_USER\Software\kvr27dust32\kvr27dust32 on Windows). An empty
 // path forgets it.
 void remember_history_path(const QString& path);
+
+// The setting "history/database": a company's server the window and the
+// commands use as their history instead of the file (the demo program
+// never does). Empty forgets it.
+QString remembered_history_database();
+void remember_history_database(const QString& url);
+// The setting "history/sync-server": the server "Synchronizuj" last used.
+QString remembered_sync_server();
+void remember_sync_server(const QString& url);
 
 // Reads `arguments` (the program's name first, Qt's own options already
 // taken out by the application). Without --lang the tool speaks

@@ -2,11 +2,14 @@
 
 #include "command_line/command_line.h"
 #include "command_line/history_table.h"
+#include "command_line/password_prompt.h"
 #include "history/demo_site.h"
 #include "history/history_store.h"
+#include "history/server_connection.h"
 #include "history/site_history.h"
 #include "history/store_problem_text.h"
 #include "history/survey_id.h"
+#include "history/sync_texts.h"
 #include "survey/survey_time.h"
 
 #include <QDateTime>
@@ -14,8 +17,12 @@
 
 namespace {
 
+// A file as the system writes it; a server's URL as it is, without a
+// password.
 std::string native(const QString& path)
 {
+    if (names_a_server(path.toStdString()))
+        return url_without_password(path.toStdString());
     return QDir::toNativeSeparators(path).toStdString();
 }
 
@@ -93,10 +100,13 @@ int set_aside_damaged_history(const Command_line& options, const Console& consol
 
 bool open_store_or_say(History_store& store, const Command_line& options, const Console& console, Translate words)
 {
-    const Store_problem problem = store.open(options.history_path.toStdString());
+    const std::string location = options.history_path.toStdString();
+    const Store_problem problem = open_store_asking_password(
+        store, location,
+        fill(words(QT_TRANSLATE_NOOP("TForm_main", "Hasło do %1:")), {url_without_password(location)}) + " ");
     if (problem)
         console.err(survey_history_unreadable_text(problem, native(options.history_path), words) + "\n" +
-                    damaged_history_hint(problem, words));
+                    damaged_history_hint(problem, words) + server_password_hint(problem, words));
     return !problem;
 }
 

@@ -1,4 +1,5 @@
 #include "command_line/survey_command.h"
+#include "command_line/sync_command.h"
 
 #include "command_line/command_line.h"
 #include "command_line/diagnostics_command.h"
@@ -183,6 +184,8 @@ int run_command_line(const Command_line& options, const Console& console, Transl
         return run_export_command(options, console, words);
     case Command_line::Action::diagnostics:
         return run_diagnostics_command(options, console, words);
+    case Command_line::Action::sync:
+        return run_sync_command(options, console, words);
     case Command_line::Action::help:
     case Command_line::Action::version:
         if (const std::string error = console.out(options.output.toStdString()); !error.empty()) {

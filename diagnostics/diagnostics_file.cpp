@@ -3,6 +3,7 @@
 #include "diagnostics/log_tail.h"
 #include "diagnostics/tool_settings.h"
 #include "hid/hid_device_list.h"
+#include "history/server_connection.h"
 #include "log/diagnostic_log.h"
 #include "platform/device_access.h"
 #include "report/report_file.h"
@@ -133,8 +134,10 @@ void settings_section(std::ostringstream& out)
         out << key.toStdString() << " = ";
         if (secret(key))
             out << "(left out)\n";
+        else if (const std::string value = shown(settings.value(key)); names_a_server(value))
+            out << url_without_password(value) << '\n';
         else
-            out << shown(settings.value(key)) << '\n';
+            out << value << '\n';
     }
 }
 
@@ -153,6 +156,10 @@ void history_section(std::ostringstream& out, const Diagnostics_inputs& inputs)
     heading(out, "History store");
     if (inputs.history_path.isEmpty()) {
         out << "None in use.\n";
+        return;
+    }
+    if (names_a_server(inputs.history_path.toStdString())) {
+        out << "Server " << url_without_password(inputs.history_path.toStdString()) << '\n';
         return;
     }
     const QString absolute = QFileInfo(inputs.history_path).absoluteFilePath();

@@ -1,5 +1,6 @@
 #include "history/history_store.h"
 
+#include "history/server_connection.h"
 #include "history/stored_readings.h"
 #include "survey/detector_band.h"
 
@@ -11,6 +12,8 @@
 
 namespace {
 
+using Statement = Store_statement;
+
 // Marks the file as this tool's history ("KV27"), so that another SQLite
 // file is never taken for one and changed.
 constexpr int application_id = 0x4B563237;
@@ -20,11 +23,11 @@ constexpr int application_id = 0x4B563237;
 // transaction with the version it brings the store to.
 struct Migration {
     const char* sql;
-    bool (*convert)(sqlite3* database) = nullptr;
+    bool (*convert)(Store_connection& connection) = nullptr;
     const char* after = "";
 };
 
-bool move_readings_into_surveys(sqlite3* database);
+bool move_readings_into_surveys(Store_connection& connection);
 
 // Each step brings the schema from its index to the next version. Plain
 // SQL that PostgreSQL reads too: a company's server will hold the same.
@@ -117,11 +120,6 @@ const Migration migrations[] = {
 };
 static_assert(std::size(migrations) == History_store::schema_version);
 
-std::string last_error(sqlite3* database)
-{
-    return database != nullptr ? sqlite3_errmsg(database) : "out of memory";
-}
-
 Store_problem problem(Store_problem::Kind kind, std::string reason)
 {
     return Store_problem{kind, std::move(reason)};
@@ -133,96 +131,13 @@ bool damaged_code(int code)
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-// One prepared statement, finalized however the function that made it
-// ends; or one the store keeps prepared for its frequent work, reset and
-// unbound instead.
-class Statement {
-public:
-    Statement(sqlite3* connection, const char* sql) : database(connection)
-    {
-        result = sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr);
-    }
-    Statement(sqlite3* connection, Kept_statements& kept, const char* sql) : database(connection), owned(false)
-    {
-        for (const auto& [kept_sql, prepared] : kept)
-            if (kept_sql == sql)
-                statement = prepared;
-        if (statement == nullptr) {
-            result = sqlite3_prepare_v3(connection, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-            if (result == SQLITE_OK)
-                kept.emplace_back(sql, statement);
-        }
-    }
-    ~Statement()
-    {
-        if (owned) {
-            sqlite3_finalize(statement);
-        } else {
-            sqlite3_reset(statement);
-            sqlite3_clear_bindings(statement);
-        }
-    }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool ready() const { return result == SQLITE_OK; }
-    int code() const { return result; }
-    Statement& bind(int index, std::string_view text)
-    {
-        if (result == SQLITE_OK)
-            result = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& bind(int index, std::int64_t number)
-    {
-        if (result == SQLITE_OK)
-            result = sqlite3_bind_int64(statement, index, number);
-        return *this;
-    }
-    // Ready to be bound and stepped again.
-    void reset()
-    {
-        sqlite3_reset(statement);
-        if (result == SQLITE_ROW || result == SQLITE_DONE)
-            result = SQLITE_OK;
-    }
-    // SQLITE_ROW, SQLITE_DONE or an error.
-    int step()
-    {
-        if (result != SQLITE_OK && result != SQLITE_ROW)
-            return result;
-        result = sqlite3_step(statement);
-        return result;
-    }
-    std::int64_t number(int column) const { return sqlite3_column_int64(statement, column); }
-    std::string text(int column) const
-    {
-        const unsigned char* value = sqlite3_column_text(statement, column);
-        return value != nullptr ? std::string(reinterpret_cast<const char*>(value),
-                                              static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
-                                : std::string();
-    }
-    std::string error() const { return last_error(database); }
-
-private:
-    sqlite3* database;
-    sqlite3_stmt* statement = nullptr;
-    int result = SQLITE_OK;
-    bool owned = true;
-};
-
-int execute(sqlite3* database, const char* sql)
+std::optional<std::int64_t> single_number(Store_connection& connection, const char* sql, int& code)
 {
-    return sqlite3_exec(database, sql, nullptr, nullptr, nullptr);
-}
-
-std::optional<std::int64_t> single_number(sqlite3* database, const char* sql, int& code)
-{
-    Statement statement(database, sql);
+    Statement statement(connection, sql);
     code = statement.step();
-    if (code != SQLITE_ROW)
+    if (code != Statement::result_row)
         return std::nullopt;
-    code = SQLITE_OK;
+    code = Statement::result_ok;
     return statement.number(0);
 }
 
@@ -249,21 +164,21 @@ KVR27_dust_data record_at(const Statement& row, int first)
 // Schema 3's step: each survey's rows of the readings table become the
 // text in its own row. An address without a row (no tool ever stored one
 // so) becomes an absent detector rather than leave the survey unreadable.
-bool move_readings_into_surveys(sqlite3* database)
+bool move_readings_into_surveys(Store_connection& connection)
 {
-    Statement rows(database, "SELECT r.survey, r.address, r.not_heard, " KVR27_RECORD_COLUMNS
-                             " FROM readings r ORDER BY r.survey, r.address");
-    Statement update(database, "UPDATE surveys SET readings = ? WHERE id = ?");
+    Statement rows(connection, "SELECT r.survey, r.address, r.not_heard, " KVR27_RECORD_COLUMNS
+                               " FROM readings r ORDER BY r.survey, r.address");
+    Statement update(connection, "UPDATE surveys SET readings = ? WHERE id = ?");
     std::string survey;
     Survey_result result;
     const auto store_survey = [&]() {
         if (survey.empty())
             return true;
         update.reset();
-        return update.bind(1, stored_readings_text(result)).bind(2, survey).step() == SQLITE_DONE;
+        return update.bind(1, stored_readings_text(result)).bind(2, survey).step() == Statement::result_done;
     };
-    int code = SQLITE_OK;
-    while ((code = rows.step()) == SQLITE_ROW) {
+    int code = Statement::result_ok;
+    while ((code = rows.step()) == Statement::result_row) {
         const std::string id = rows.text(0);
         if (id != survey) {
             if (!store_survey())
@@ -278,7 +193,7 @@ bool move_readings_into_surveys(sqlite3* database)
         result.not_heard[static_cast<std::size_t>(address)] = rows.number(2) != 0;
         result.records[static_cast<std::size_t>(address)] = record_at(rows, 3);
     }
-    return code == SQLITE_DONE && store_survey();
+    return code == Statement::result_done && store_survey();
 }
 
 // Runs one INSERT that names the row's identifier and skips a row the
@@ -287,19 +202,29 @@ bool move_readings_into_surveys(sqlite3* database)
 // as inside an import's batch, where a failed one is taken back without
 // the rest of the batch.
 template <typename Bind>
-Store_problem insert_once(sqlite3* database, Kept_statements& kept, const char* insert_sql, Bind bind,
-                          bool* added = nullptr)
+Store_problem insert_once(Store_connection& connection, Kept_statements& kept, bool in_batch, const char* insert_sql,
+                          Bind bind, bool* added = nullptr)
 {
-    if (database == nullptr)
+    if (!connection.is_open())
         return problem(Store_problem::Kind::cannot_store, "the store is not open");
-    Statement insert(database, kept, insert_sql);
+    // A server takes a whole transaction back with one failed statement:
+    // inside a batch each addition there is whole or absent by itself.
+    const bool guarded = in_batch && connection.on_server();
+    if (guarded && !connection.execute("SAVEPOINT kvr27_one"))
+        return problem(Store_problem::Kind::cannot_store, connection.last_error());
+    Statement insert(connection, kept, insert_sql);
     bind(insert);
-    if (insert.step() == SQLITE_DONE) {
+    if (insert.step() == Statement::result_done) {
         if (added != nullptr)
-            *added = sqlite3_changes(database) > 0;
+            *added = insert.changed_rows() > 0;
+        if (guarded)
+            connection.execute("RELEASE SAVEPOINT kvr27_one");
         return {};
     }
-    return problem(Store_problem::Kind::cannot_store, insert.error());
+    Store_problem failed = problem(Store_problem::Kind::cannot_store, insert.error());
+    if (guarded)
+        connection.execute("ROLLBACK TO SAVEPOINT kvr27_one");
+    return failed;
 }
 
 bool valid_address(int address)
@@ -324,7 +249,8 @@ std::optional<Detector_action::Kind> action_from_key(std::string_view key)
 }
 
 History_store::History_store(History_store&& other) noexcept
-    : database(std::exchange(other.database, nullptr)), kept(std::exchange(other.kept, {}))
+    : connection(std::exchange(other.connection, {})), kept(std::exchange(other.kept, {})),
+      in_batch(std::exchange(other.in_batch, false))
 {
 }
 
@@ -332,8 +258,9 @@ History_store& History_store::operator=(History_store&& other) noexcept
 {
     if (this != &other) {
         close();
-        database = std::exchange(other.database, nullptr);
+        connection = std::exchange(other.connection, {});
         kept = std::exchange(other.kept, {});
+        in_batch = std::exchange(other.in_batch, false);
     }
     return *this;
 }
@@ -345,17 +272,36 @@ History_store::~History_store()
 
 void History_store::close()
 {
-    for (const auto& [sql, statement] : kept)
-        sqlite3_finalize(statement);
-    kept.clear();
-    if (database != nullptr)
-        sqlite3_close_v2(database);
-    database = nullptr;
+    connection.close(kept);
+    in_batch = false;
 }
 
-Store_problem History_store::open(const std::string& path)
+Store_problem History_store::open(const std::string& location)
+{
+    return open(location, {});
+}
+
+Store_problem History_store::open(const std::string& location, const std::string& password)
 {
     close();
+    Store_connection opened;
+    std::int64_t version = 0;
+    Store_problem refused = names_a_server(location) ? open_server(location, password, opened, version)
+                                                     : open_file(location, opened, version);
+    // A server's schema is brought up to date under its lock, in open_server.
+    if (!refused && !opened.on_server())
+        refused = bring_up_to_date(opened, version);
+    if (refused) {
+        Kept_statements none;
+        opened.close(none);
+        return refused;
+    }
+    connection = opened;
+    return {};
+}
+
+Store_problem History_store::open_file(const std::string& path, Store_connection& opened, std::int64_t& version)
+{
     const std::filesystem::path file = std::filesystem::u8path(path);
     if (file.has_parent_path()) {
         std::error_code failure;
@@ -363,70 +309,94 @@ Store_problem History_store::open(const std::string& path)
         if (failure)
             return problem(Store_problem::Kind::cannot_open, failure.message());
     }
-    sqlite3* opened = nullptr;
-    const int opened_code = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (opened_code != SQLITE_OK) {
-        Store_problem refused = problem(Store_problem::Kind::cannot_open, last_error(opened));
-        sqlite3_close_v2(opened);
-        return refused;
-    }
+    const int opened_code =
+        sqlite3_open_v2(path.c_str(), &opened.lite, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (opened_code != SQLITE_OK)
+        return problem(Store_problem::Kind::cannot_open, opened.last_error());
     // Another writer (a second copy, an import) gets a moment before the
     // store reports it busy.
-    sqlite3_busy_timeout(opened, 5000);
-    sqlite3_extended_result_codes(opened, 1);
+    sqlite3_busy_timeout(opened.lite, 5000);
+    sqlite3_extended_result_codes(opened.lite, 1);
 
-    auto refuse = [&](Store_problem::Kind kind, std::string reason) {
-        sqlite3_close_v2(opened);
-        return problem(kind, std::move(reason));
+    auto refuse = [&](int code) {
+        return problem(damaged_code(code) ? Store_problem::Kind::damaged : Store_problem::Kind::cannot_open,
+                       opened.last_error());
     };
-    int code = SQLITE_OK;
-    const std::optional<std::int64_t> version = single_number(opened, "PRAGMA user_version", code);
-    if (!version)
-        return refuse(damaged_code(code) ? Store_problem::Kind::damaged : Store_problem::Kind::cannot_open,
-                      last_error(opened));
+    int code = Statement::result_ok;
+    const std::optional<std::int64_t> held_version = single_number(opened, "PRAGMA user_version", code);
+    if (!held_version)
+        return refuse(code);
     const std::optional<std::int64_t> id = single_number(opened, "PRAGMA application_id", code);
     const std::optional<std::int64_t> tables = single_number(opened, "SELECT count(*) FROM sqlite_master", code);
     if (!id || !tables)
-        return refuse(damaged_code(code) ? Store_problem::Kind::damaged : Store_problem::Kind::cannot_open,
-                      last_error(opened));
-    if (*id != application_id && (*version != 0 || *tables != 0))
-        return refuse(Store_problem::Kind::not_a_store, "the file holds another program's database");
-    if (*version > schema_version)
-        return refuse(Store_problem::Kind::newer_schema, "its schema is version " + std::to_string(*version) +
-                                                             ", this version of the tool knows up to " +
-                                                             std::to_string(schema_version));
-    if (sqlite3_db_readonly(opened, "main") == 1)
-        return refuse(Store_problem::Kind::read_only, "no right to write the file");
+        return refuse(code);
+    if (*id != application_id && (*held_version != 0 || *tables != 0))
+        return problem(Store_problem::Kind::not_a_store, "the file holds another program's database");
+    version = *held_version;
+    if (version > schema_version)
+        return newer_schema(version);
+    if (sqlite3_db_readonly(opened.lite, "main") == 1)
+        return problem(Store_problem::Kind::read_only, "no right to write the file");
 
-    execute(opened, "PRAGMA foreign_keys = ON");
+    opened.execute("PRAGMA foreign_keys = ON");
     // A write-ahead log: a survey's commit appends to it without waiting for
     // the disk, and a killed process or a full disk still leaves every
     // transaction whole or absent. Only a power cut may lose the last ones,
     // as it may lose a report just written.
-    if (execute(opened, "PRAGMA journal_mode = WAL") != SQLITE_OK ||
-        execute(opened, "PRAGMA synchronous = NORMAL") != SQLITE_OK) {
-        const int failed = sqlite3_errcode(opened);
-        return refuse(damaged_code(failed) ? Store_problem::Kind::damaged : Store_problem::Kind::cannot_open,
-                      last_error(opened));
-    }
-    for (std::int64_t step = *version; step < schema_version; ++step) {
+    if (!opened.execute("PRAGMA journal_mode = WAL") || !opened.execute("PRAGMA synchronous = NORMAL"))
+        return refuse(sqlite3_errcode(opened.lite));
+    return {};
+}
+
+Store_problem History_store::open_server(const std::string& url, const std::string& password, Store_connection& opened,
+                                         std::int64_t& version)
+{
+    if (Store_problem refused = connect_to_server(url, password, opened))
+        return refused;
+    // Read, and brought up to date, under the lock each laptop takes for
+    // it: a schema half made by another is never taken for a stranger's
+    // tables, and two laptops never make it twice.
+    if (!lock_server_schema(opened))
+        return problem(Store_problem::Kind::cannot_open, opened.last_error());
+    Store_problem refused = server_schema_version(opened, version);
+    if (!refused && version > schema_version)
+        refused = newer_schema(version);
+    if (!refused)
+        refused = bring_up_to_date(opened, version);
+    unlock_server_schema(opened);
+    return refused;
+}
+
+Store_problem History_store::newer_schema(std::int64_t version)
+{
+    return problem(Store_problem::Kind::newer_schema, "its schema is version " + std::to_string(version) +
+                                                          ", this version of the tool knows up to " +
+                                                          std::to_string(schema_version));
+}
+
+Store_problem History_store::bring_up_to_date(Store_connection& opened, std::int64_t version)
+{
+    while (version < schema_version) {
         // The whole step or nothing: the version is written in the same
         // transaction as the tables it describes.
-        const Migration& migration = migrations[step];
-        const std::string version_sql = "PRAGMA application_id = " + std::to_string(application_id) +
-                                        "; PRAGMA user_version = " + std::to_string(step + 1) + ";";
-        const bool done = execute(opened, "BEGIN IMMEDIATE") == SQLITE_OK &&
-                          execute(opened, migration.sql) == SQLITE_OK &&
+        const bool server = opened.on_server();
+        if (!opened.execute(server ? "BEGIN" : "BEGIN IMMEDIATE"))
+            return problem(Store_problem::Kind::cannot_open, opened.last_error());
+        const Migration& migration = migrations[version];
+        const std::string version_sql = server ? server_version_sql(version + 1)
+                                               : "PRAGMA application_id = " + std::to_string(application_id) +
+                                                     "; PRAGMA user_version = " + std::to_string(version + 1) + ";";
+        const bool done = opened.execute(migration.sql) &&
                           (migration.convert == nullptr || migration.convert(opened)) &&
-                          execute(opened, migration.after) == SQLITE_OK &&
-                          execute(opened, version_sql.c_str()) == SQLITE_OK && execute(opened, "COMMIT") == SQLITE_OK;
+                          opened.execute(migration.after) && opened.execute(version_sql.c_str()) && opened.commit();
         if (!done) {
-            std::string reason = last_error(opened);
-            execute(opened, "ROLLBACK");
-            return refuse(Store_problem::Kind::cannot_open, reason);
+            std::string reason = opened.last_error();
+            opened.execute("ROLLBACK");
+            return problem(Store_problem::Kind::cannot_open, "the store could not be brought to schema version " +
+                                                                 std::to_string(version + 1) + ": " + reason);
         }
+        ++version;
     }
-    database = opened;
     return {};
 }
 
@@ -439,7 +409,7 @@ Store_problem History_store::add(const Stored_survey& stored)
 Store_problem History_store::add(const Stored_survey& stored, bool& added)
 {
     return insert_once(
-        database, kept,
+        connection, kept, in_batch,
         "INSERT INTO surveys (id, site, line, technician, surveyed_utc_seconds, utc_offset_minutes, cl, "
         "start_run, start_run_c_high, start_run_c_low, start_run_e_index, tool_version, readings) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING",
@@ -467,7 +437,7 @@ Store_problem History_store::add(const Location_edit& edit)
 {
     if (!valid_address(edit.address))
         return problem(Store_problem::Kind::cannot_store, "no detector has address " + std::to_string(edit.address));
-    return insert_once(database, kept,
+    return insert_once(connection, kept, in_batch,
                        "INSERT INTO locations (id, site, line, address, location, detector_type, serial_number, "
                        "installed, edited_utc_seconds) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING",
                        [&](Statement& insert) {
@@ -487,7 +457,7 @@ Store_problem History_store::add(const Detector_action& action)
 {
     if (!valid_address(action.address))
         return problem(Store_problem::Kind::cannot_store, "no detector has address " + std::to_string(action.address));
-    return insert_once(database, kept,
+    return insert_once(connection, kept, in_batch,
                        "INSERT INTO actions (id, site, line, address, done_utc_seconds, kind, note, survey) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING",
                        [&](Statement& insert) {
@@ -504,7 +474,7 @@ Store_problem History_store::add(const Detector_action& action)
 
 Store_problem History_store::add(const Survey_placement& placement)
 {
-    return insert_once(database, kept,
+    return insert_once(connection, kept, in_batch,
                        "INSERT INTO placements (id, survey, site, line, placed_utc_seconds) VALUES (?, ?, ?, ?, ?) "
                        "ON CONFLICT (id) DO NOTHING",
                        [&](Statement& insert) {
@@ -518,48 +488,57 @@ Store_problem History_store::add(const Survey_placement& placement)
 
 Store_problem History_store::begin_batch()
 {
-    if (database == nullptr)
+    if (!connection.is_open())
         return problem(Store_problem::Kind::cannot_store, "the store is not open");
-    if (execute(database, "BEGIN IMMEDIATE") != SQLITE_OK)
-        return problem(Store_problem::Kind::cannot_store, last_error(database));
+    if (!connection.execute(connection.on_server() ? "BEGIN" : "BEGIN IMMEDIATE"))
+        return problem(Store_problem::Kind::cannot_store, connection.last_error());
+    in_batch = true;
     return {};
 }
 
 Store_problem History_store::commit_batch()
 {
-    if (database == nullptr)
+    if (!connection.is_open())
         return problem(Store_problem::Kind::cannot_store, "the store is not open");
-    if (execute(database, "COMMIT") == SQLITE_OK)
+    in_batch = false;
+    if (connection.commit())
         return {};
-    std::string reason = last_error(database);
-    execute(database, "ROLLBACK");
+    std::string reason = connection.last_error();
+    connection.execute("ROLLBACK");
     return problem(Store_problem::Kind::cannot_store, std::move(reason));
+}
+
+void History_store::abandon_batch()
+{
+    if (in_batch)
+        connection.execute("ROLLBACK");
+    in_batch = false;
 }
 
 bool History_store::holds_survey(std::string_view id) const
 {
-    if (database == nullptr)
+    if (!connection.is_open())
         return false;
-    Statement known(database, kept, "SELECT 1 FROM surveys WHERE id = ?");
-    return known.bind(1, id).step() == SQLITE_ROW;
+    Statement known(connection, kept, "SELECT 1 FROM surveys WHERE id = ?");
+    return known.bind(1, id).step() == Statement::result_row;
 }
 
 int History_store::survey_count() const
 {
-    if (database == nullptr)
+    if (!connection.is_open())
         return 0;
-    int code = SQLITE_OK;
-    return static_cast<int>(single_number(database, "SELECT count(*) FROM surveys", code).value_or(0));
+    int code = Statement::result_ok;
+    return static_cast<int>(single_number(connection, "SELECT count(*) FROM surveys", code).value_or(0));
 }
 
 std::optional<Stored_survey> History_store::survey(std::string_view id) const
 {
-    if (database == nullptr)
+    if (!connection.is_open())
         return std::nullopt;
-    Statement survey(database, "SELECT site, line, technician, surveyed_utc_seconds, utc_offset_minutes, cl, "
-                               "start_run, start_run_c_high, start_run_c_low, start_run_e_index, tool_version, "
-                               "readings FROM surveys WHERE id = ?");
-    if (survey.bind(1, id).step() != SQLITE_ROW)
+    Statement survey(connection, "SELECT site, line, technician, surveyed_utc_seconds, utc_offset_minutes, cl, "
+                                 "start_run, start_run_c_high, start_run_c_low, start_run_e_index, tool_version, "
+                                 "readings FROM surveys WHERE id = ?");
+    if (survey.bind(1, id).step() != Statement::result_row)
         return std::nullopt;
     Stored_survey stored;
     stored.id = std::string(id);
@@ -583,12 +562,12 @@ std::optional<Stored_survey> History_store::survey(std::string_view id) const
 std::vector<std::string> History_store::sites() const
 {
     std::vector<std::string> names;
-    if (database == nullptr)
+    if (!connection.is_open())
         return names;
-    Statement statement(database, "SELECT placed_site FROM placed_surveys WHERE placed_site <> '' UNION "
-                                  "SELECT site FROM locations WHERE site <> '' UNION "
-                                  "SELECT site FROM actions WHERE site <> '' ORDER BY 1");
-    while (statement.step() == SQLITE_ROW)
+    Statement statement(connection, "SELECT placed_site FROM placed_surveys WHERE placed_site <> '' UNION "
+                                    "SELECT site FROM locations WHERE site <> '' UNION "
+                                    "SELECT site FROM actions WHERE site <> '' ORDER BY 1");
+    while (statement.step() == Statement::result_row)
         names.push_back(statement.text(0));
     return names;
 }
@@ -596,23 +575,23 @@ std::vector<std::string> History_store::sites() const
 std::vector<std::string> History_store::lines(std::string_view site) const
 {
     std::vector<std::string> names;
-    if (database == nullptr)
+    if (!connection.is_open())
         return names;
-    Statement statement(database, "SELECT placed_line FROM placed_surveys WHERE placed_site = ?1 UNION "
-                                  "SELECT line FROM locations WHERE site = ?1 UNION "
-                                  "SELECT line FROM actions WHERE site = ?1 ORDER BY 1");
+    Statement statement(connection, "SELECT placed_line FROM placed_surveys WHERE placed_site = ?1 UNION "
+                                    "SELECT line FROM locations WHERE site = ?1 UNION "
+                                    "SELECT line FROM actions WHERE site = ?1 ORDER BY 1");
     statement.bind(1, site);
-    while (statement.step() == SQLITE_ROW)
+    while (statement.step() == Statement::result_row)
         names.push_back(statement.text(0));
     return names;
 }
 
 int History_store::survey_count(std::string_view site, std::string_view line) const
 {
-    if (database == nullptr)
+    if (!connection.is_open())
         return 0;
-    Statement statement(database, "SELECT count(*) FROM placed_surveys WHERE placed_site = ? AND placed_line = ?");
-    if (statement.bind(1, site).bind(2, line).step() != SQLITE_ROW)
+    Statement statement(connection, "SELECT count(*) FROM placed_surveys WHERE placed_site = ? AND placed_line = ?");
+    if (statement.bind(1, site).bind(2, line).step() != Statement::result_row)
         return 0;
     return static_cast<int>(statement.number(0));
 }
@@ -620,14 +599,15 @@ int History_store::survey_count(std::string_view site, std::string_view line) co
 std::optional<KVR27_dust_data> History_store::latest_record(std::string_view site, std::string_view line,
                                                             int address) const
 {
-    if (database == nullptr)
+    if (!connection.is_open())
         return std::nullopt;
     if (address < 0 || address >= surveyed_addresses)
         return std::nullopt;
-    Statement statement(database, "SELECT readings FROM placed_surveys WHERE placed_site = ? AND placed_line = ? "
-                                  "ORDER BY surveyed_utc_seconds DESC, id DESC LIMIT 1");
+    Statement statement(connection, "SELECT readings FROM placed_surveys WHERE placed_site = ? AND placed_line = ? "
+                                    "ORDER BY surveyed_utc_seconds DESC, id DESC LIMIT 1");
     Survey_result result;
-    if (statement.bind(1, site).bind(2, line).step() != SQLITE_ROW || !read_stored_readings(statement.text(0), result))
+    if (statement.bind(1, site).bind(2, line).step() != Statement::result_row ||
+        !read_stored_readings(statement.text(0), result))
         return std::nullopt;
     return result.records[static_cast<std::size_t>(address)];
 }
@@ -635,7 +615,7 @@ std::optional<KVR27_dust_data> History_store::latest_record(std::string_view sit
 std::vector<Level_point> History_store::levels(std::string_view site, std::string_view line, int address) const
 {
     std::vector<Level_point> points;
-    if (database == nullptr)
+    if (!connection.is_open())
         return points;
     if (address < 0 || address >= surveyed_addresses)
         return points;
@@ -649,12 +629,12 @@ std::vector<Level_point> History_store::levels(std::string_view site, std::strin
 std::vector<std::string> History_store::survey_ids(std::string_view site) const
 {
     std::vector<std::string> ids;
-    if (database == nullptr)
+    if (!connection.is_open())
         return ids;
-    Statement statement(database, "SELECT id FROM placed_surveys WHERE placed_site = ? "
-                                  "ORDER BY surveyed_utc_seconds, id");
+    Statement statement(connection, "SELECT id FROM placed_surveys WHERE placed_site = ? "
+                                    "ORDER BY surveyed_utc_seconds, id");
     statement.bind(1, site);
-    while (statement.step() == SQLITE_ROW)
+    while (statement.step() == Statement::result_row)
         ids.push_back(statement.text(0));
     return ids;
 }
@@ -662,13 +642,13 @@ std::vector<std::string> History_store::survey_ids(std::string_view site) const
 std::vector<Line_reading> History_store::readings(std::string_view site, std::string_view line) const
 {
     std::vector<Line_reading> rows;
-    if (database == nullptr)
+    if (!connection.is_open())
         return rows;
-    Statement statement(database, "SELECT id, surveyed_utc_seconds, readings FROM placed_surveys "
-                                  "WHERE placed_site = ? AND placed_line = ? ORDER BY surveyed_utc_seconds, id");
+    Statement statement(connection, "SELECT id, surveyed_utc_seconds, readings FROM placed_surveys "
+                                    "WHERE placed_site = ? AND placed_line = ? ORDER BY surveyed_utc_seconds, id");
     statement.bind(1, site).bind(2, line);
     Survey_result result;
-    while (statement.step() == SQLITE_ROW) {
+    while (statement.step() == Statement::result_row) {
         // A row that does not read is left out rather than shown as
         // detectors that were not there.
         if (!read_stored_readings(statement.text(2), result))
@@ -684,13 +664,13 @@ std::vector<Line_reading> History_store::readings(std::string_view site, std::st
 std::vector<Location_edit> History_store::location_edits(std::string_view site, std::string_view line) const
 {
     std::vector<Location_edit> edits;
-    if (database == nullptr)
+    if (!connection.is_open())
         return edits;
-    Statement statement(database, "SELECT id, address, location, detector_type, serial_number, installed, "
-                                  "edited_utc_seconds FROM locations WHERE site = ? AND line = ? "
-                                  "ORDER BY edited_utc_seconds, id");
+    Statement statement(connection, "SELECT id, address, location, detector_type, serial_number, installed, "
+                                    "edited_utc_seconds FROM locations WHERE site = ? AND line = ? "
+                                    "ORDER BY edited_utc_seconds, id");
     statement.bind(1, site).bind(2, line);
-    while (statement.step() == SQLITE_ROW) {
+    while (statement.step() == Statement::result_row) {
         Location_edit edit;
         edit.id = statement.text(0);
         edit.site = std::string(site);
@@ -706,12 +686,12 @@ std::vector<Location_edit> History_store::location_edits(std::string_view site, 
 std::vector<Detector_action> History_store::actions(std::string_view site, std::string_view line) const
 {
     std::vector<Detector_action> done;
-    if (database == nullptr)
+    if (!connection.is_open())
         return done;
-    Statement statement(database, "SELECT id, address, done_utc_seconds, kind, note, survey FROM actions "
-                                  "WHERE site = ? AND line = ? ORDER BY done_utc_seconds, id");
+    Statement statement(connection, "SELECT id, address, done_utc_seconds, kind, note, survey FROM actions "
+                                    "WHERE site = ? AND line = ? ORDER BY done_utc_seconds, id");
     statement.bind(1, site).bind(2, line);
-    while (statement.step() == SQLITE_ROW) {
+    while (statement.step() == Statement::result_row) {
         Detector_action action;
         action.id = statement.text(0);
         action.site = std::string(site);
@@ -729,12 +709,12 @@ std::vector<Detector_action> History_store::actions(std::string_view site, std::
 std::vector<Survey_placement> History_store::placements(std::string_view survey) const
 {
     std::vector<Survey_placement> placed;
-    if (database == nullptr)
+    if (!connection.is_open())
         return placed;
-    Statement statement(database, "SELECT id, site, line, placed_utc_seconds FROM placements WHERE survey = ? "
-                                  "ORDER BY placed_utc_seconds, id");
+    Statement statement(connection, "SELECT id, site, line, placed_utc_seconds FROM placements WHERE survey = ? "
+                                    "ORDER BY placed_utc_seconds, id");
     statement.bind(1, survey);
-    while (statement.step() == SQLITE_ROW)
+    while (statement.step() == Statement::result_row)
         placed.push_back(
             {statement.text(0), std::string(survey), statement.text(1), statement.text(2), statement.number(3)});
     return placed;
@@ -743,11 +723,11 @@ std::vector<Survey_placement> History_store::placements(std::string_view survey)
 std::vector<std::string> History_store::unplaced_survey_ids() const
 {
     std::vector<std::string> ids;
-    if (database == nullptr)
+    if (!connection.is_open())
         return ids;
-    Statement statement(database, "SELECT id FROM placed_surveys WHERE placed_site = '' "
-                                  "ORDER BY surveyed_utc_seconds, id");
-    while (statement.step() == SQLITE_ROW)
+    Statement statement(connection, "SELECT id FROM placed_surveys WHERE placed_site = '' "
+                                    "ORDER BY surveyed_utc_seconds, id");
+    while (statement.step() == Statement::result_row)
         ids.push_back(statement.text(0));
     return ids;
 }

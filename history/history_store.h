@@ -4,6 +4,7 @@
 // two stores merge by adding what each lacks.
 #pragma once
 
+#include "history/store_connection.h"
 #include "history/trend.h"
 #include "survey/survey_result.h"
 
@@ -12,12 +13,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
-
-// The statements a store keeps prepared, by their SQL.
-using Kept_statements = std::vector<std::pair<const char*, sqlite3_stmt*>>;
 
 // A survey as the history keeps it: the result with what its report holds
 // beside it.
@@ -93,12 +88,13 @@ struct Line_reading {
 struct Store_problem {
     enum class Kind {
         none,
-        cannot_open,  // no such folder could be made, no right to read, …
-        read_only,    // no right to write: nothing can be stored
-        not_a_store,  // an SQLite file of something else
-        newer_schema, // written by a newer version of the tool
-        damaged,      // not a database, or a damaged one
-        cannot_store, // a survey could not be written (full disk, …)
+        cannot_open,    // no such folder could be made, no right to read, …
+        read_only,      // no right to write: nothing can be stored
+        not_a_store,    // an SQLite file of something else
+        newer_schema,   // written by a newer version of the tool
+        damaged,        // not a database, or a damaged one
+        cannot_store,   // a survey could not be written (full disk, …)
+        needs_password, // the server asks for a password none was given
     };
     Kind kind = Kind::none;
     std::string reason;
@@ -118,11 +114,16 @@ public:
     History_store& operator=(History_store&& other) noexcept;
     ~History_store();
 
-    // Opens the store at `path`, making it (and its folder) when there is
-    // none, and brings an older schema up to date. A file that cannot be
-    // used is left exactly as it is and reported.
-    Store_problem open(const std::string& path);
-    bool is_open() const { return database != nullptr; }
+    // Opens the store at `location`, making it (and its folder) when there
+    // is none, and brings an older schema up to date. A file that cannot be
+    // used is left exactly as it is and reported. A location such as
+    // "postgresql://tech@records.example/kvr27" is a company's server: the
+    // same schema and migrations in its database; `password`, when given,
+    // instead of one from libpq's usual places.
+    Store_problem open(const std::string& location);
+    Store_problem open(const std::string& location, const std::string& password);
+    bool is_open() const { return connection.is_open(); }
+    bool on_server() const { return connection.on_server(); }
     void close();
 
     // Adds the survey in one transaction. A survey whose identifier the
@@ -141,6 +142,8 @@ public:
     // the batch reaches the file whole at commit_batch, or not at all.
     Store_problem begin_batch();
     Store_problem commit_batch();
+    // Takes back everything the batch added.
+    void abandon_batch();
 
     bool holds_survey(std::string_view id) const;
     int survey_count() const;
@@ -173,9 +176,18 @@ public:
     std::vector<std::string> unplaced_survey_ids() const;
 
 private:
-    sqlite3* database = nullptr;
+    friend struct Store_sync_access;
+
+    static Store_problem open_file(const std::string& path, Store_connection& opened, std::int64_t& version);
+    static Store_problem open_server(const std::string& url, const std::string& password, Store_connection& opened,
+                                     std::int64_t& version);
+    static Store_problem bring_up_to_date(Store_connection& opened, std::int64_t version);
+    static Store_problem newer_schema(std::int64_t version);
+
+    mutable Store_connection connection;
     // Those of adding a survey, prepared once for an import of thousands.
     mutable Kept_statements kept;
+    bool in_batch = false;
 };
 
 // Moves a damaged store out of the way, to "<path>.damaged-<YYYYMMDD-HHMMSS>"

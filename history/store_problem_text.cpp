@@ -1,9 +1,33 @@
 #include "history/store_problem_text.h"
 
+#include "history/server_connection.h"
+
 namespace {
 
-const char* kind_words(Store_problem::Kind kind)
+// A server's database is not a file: the same kinds in its own words.
+const char* server_kind_words(Store_problem::Kind kind)
 {
+    switch (kind) {
+    case Store_problem::Kind::cannot_open:
+        return QT_TRANSLATE_NOOP("TForm_main", "nie można połączyć się z serwerem");
+    case Store_problem::Kind::read_only:
+        return QT_TRANSLATE_NOOP("TForm_main", "brak prawa zapisu na serwerze");
+    case Store_problem::Kind::not_a_store:
+        return QT_TRANSLATE_NOOP("TForm_main",
+                                 "baza danych na serwerze nie jest historią badań tego programu i zostaje nietknięta");
+    case Store_problem::Kind::newer_schema:
+        return QT_TRANSLATE_NOOP("TForm_main",
+                                 "bazę danych na serwerze założyła nowsza wersja programu i zostaje nietknięta");
+    default:
+        return nullptr;
+    }
+}
+
+const char* kind_words(Store_problem::Kind kind, const std::string& location)
+{
+    if (names_a_server(location))
+        if (const char* words = server_kind_words(kind))
+            return words;
     switch (kind) {
     case Store_problem::Kind::none:
     case Store_problem::Kind::cannot_open:
@@ -18,6 +42,8 @@ const char* kind_words(Store_problem::Kind kind)
         return QT_TRANSLATE_NOOP("TForm_main", "plik jest uszkodzony i zostaje nietknięty");
     case Store_problem::Kind::cannot_store:
         return QT_TRANSLATE_NOOP("TForm_main", "zapis się nie udał");
+    case Store_problem::Kind::needs_password:
+        return QT_TRANSLATE_NOOP("TForm_main", "serwer wymaga hasła");
     }
     return "";
 }
@@ -27,17 +53,17 @@ const char* kind_words(Store_problem::Kind kind)
 std::string survey_not_stored_text(const Store_problem& problem, const std::string& path, Translate words)
 {
     return fill(words(QT_TRANSLATE_NOOP("TForm_main", "Badanie nie zostało zapisane w historii badań %1: %2 (%3).")),
-                {path, words(kind_words(problem.kind)), problem.reason});
+                {url_without_password(path), words(kind_words(problem.kind, path)), problem.reason});
 }
 
 std::string survey_history_unreadable_text(const Store_problem& problem, const std::string& path, Translate words)
 {
     return fill(words(QT_TRANSLATE_NOOP("TForm_main", "Nie udało się odczytać historii badań %1: %2 (%3).")),
-                {path, words(kind_words(problem.kind)), problem.reason});
+                {url_without_password(path), words(kind_words(problem.kind, path)), problem.reason});
 }
 
 std::string history_change_not_stored_text(const Store_problem& problem, const std::string& path, Translate words)
 {
     return fill(words(QT_TRANSLATE_NOOP("TForm_main", "Zmiana nie została zapisana w historii badań %1: %2 (%3).")),
-                {path, words(kind_words(problem.kind)), problem.reason});
+                {url_without_password(path), words(kind_words(problem.kind, path)), problem.reason});
 }

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -87,8 +88,19 @@ public:
     std::function<QString()> import_folder_dialog;
     std::function<void(const Import_summary&)> import_summary_box;
 
-    // The history store every finished survey is added to; empty: none.
+    // The history store every finished survey is added to; empty: none. A
+    // file, or a company's server ("postgresql://…").
     QString history_path;
+    // Opens the history store at `location`; a server that wants a password
+    // gets the one given earlier in this session, else the technician is
+    // asked once.
+    Store_problem open_history(History_store& store, const QString& location) const;
+    // A line of text asked of the technician (a server's address, a
+    // password when `secret`); nothing when cancelled. A test puts its own
+    // function here.
+    std::function<std::optional<QString>(const QString& label, const QString& suggested, bool secret)> text_box;
+    std::optional<QString> ask_text(const QString& label, const QString& suggested, bool secret) const;
+    QPushButton* Button_history_sync = nullptr;
     // The survey the window added to it last, for the action the
     // technician records on that visit.
     Stored_survey last_stored{};
@@ -138,6 +150,7 @@ public:
     void Button6Click();            // "gv17"
     // "Tabela"
     void Button2Click();              // "Odczytaj stan zabrudzenia czujek": the survey
+    void Button_history_syncClick();  // "Synchronizuj…": the history file with the company's server
     void Button_save_reportClick();   // "Zapisz raport…"
     void Button_print_reportClick();  // "Drukuj…"
     void Button_compareClick();       // "Porównaj z…"
@@ -198,6 +211,9 @@ private:
     void keep_in_history(const Survey_result& result);
 
     QStringListModel* known_sites = nullptr;
+    // The passwords servers asked for in this session, by URL.
+    mutable std::map<QString, std::string> server_passwords;
+    void bind_sync();
     bool history_tab_ready = false;
     bool damaged_store_asked = false;
     void bind_history();

@@ -8,6 +8,7 @@
 
 #include "history/history_texts.h"
 #include "history/line_locations.h"
+#include "history/server_connection.h"
 #include "history/store_problem_text.h"
 #include "history/survey_id.h"
 #include "language/language.h"
@@ -66,11 +67,13 @@ std::string native(const QString& path)
 }
 
 // Reading makes no file: a store not made yet is a history without sites.
-Store_problem open_to_read(const QString& path, History_store& store)
+// A server's is there to be asked.
+Store_problem open_to_read(const TForm_main& window, History_store& store)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    const QString& path = window.history_path;
+    if (path.isEmpty() || (!names_a_server(path.toStdString()) && !QFileInfo::exists(path)))
         return {};
-    return store.open(path.toStdString());
+    return window.open_history(store, path);
 }
 
 QColor bgr(std::uint32_t colour)
@@ -113,6 +116,7 @@ void TForm_main::bind_history()
     Splitter_history->setStretchFactor(0, 3);
     Splitter_history->setStretchFactor(1, 4);
     Splitter_history->setStretchFactor(2, 2);
+    bind_sync();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (PageControl1->currentWidget() == TabSheet_history)
             run_guarded([this] { TabSheet_historyShow(); });
@@ -163,7 +167,7 @@ void TForm_main::offer_known_sites()
 {
     History_store store;
     QStringList sites;
-    if (!open_to_read(history_path, store) && store.is_open())
+    if (!open_to_read(*this, store) && store.is_open())
         for (const std::string& site : store.sites())
             sites << utf8(site);
     if (known_sites == nullptr) {
@@ -181,7 +185,7 @@ void TForm_main::read_grid_locations()
     grid_locations = {};
     const std::string site = text_of(Edit_site);
     History_store store;
-    if (!site.empty() && !open_to_read(history_path, store) && store.is_open())
+    if (!site.empty() && !open_to_read(*this, store) && store.is_open())
         grid_locations = line_locations(store, site, typed_line());
     for (int address = 0; address < surveyed_addresses; ++address)
         show_record_row(address);
@@ -232,10 +236,10 @@ void TForm_main::TabSheet_historyShow()
     std::vector<std::string> sites;
     {
         History_store store;
-        Store_problem problem = open_to_read(history_path, store);
+        Store_problem problem = open_to_read(*this, store);
         if (problem.kind == Store_problem::Kind::damaged) {
             ask_to_set_aside(problem);
-            problem = open_to_read(history_path, store);
+            problem = open_to_read(*this, store);
         }
         if (problem)
             show_history_problem(survey_history_unreadable_text(problem, native(history_path), translated_words));
@@ -262,7 +266,7 @@ void TForm_main::ComboBox_history_siteChange()
     history_lines.clear();
     const std::string site = ComboBox_history_site->currentText().toStdString();
     History_store store;
-    if (!site.empty() && !open_to_read(history_path, store) && store.is_open())
+    if (!site.empty() && !open_to_read(*this, store) && store.is_open())
         history_lines = site_history(store, site);
     {
         const QString chosen = ComboBox_history_line->currentText();
@@ -361,7 +365,7 @@ void TForm_main::Table_historySelect()
 void TForm_main::store_history_change(const std::function<Store_problem(History_store&)>& change)
 {
     History_store store;
-    Store_problem problem = store.open(history_path.toStdString());
+    Store_problem problem = open_history(store, history_path);
     if (!problem)
         problem = change(store);
     if (problem) {
@@ -446,6 +450,6 @@ void TForm_main::show_due_list()
 void TForm_main::add_site_history(Report_details& details) const
 {
     History_store store;
-    if (!details.site.empty() && !open_to_read(history_path, store) && store.is_open())
+    if (!details.site.empty() && !open_to_read(*this, store) && store.is_open())
         details.history = site_history(store, details.site);
 }

@@ -69,7 +69,7 @@ void TForm_main::import_into_store(const QStringList& paths)
     if (history_path.isEmpty())
         return;
     History_store store;
-    if (const Store_problem problem = store.open(history_path.toStdString())) {
+    if (const Store_problem problem = open_history(store, history_path)) {
         show_message(survey_history_unreadable_text(problem, QDir::toNativeSeparators(history_path).toStdString(),
                                                     translated_words));
         return;

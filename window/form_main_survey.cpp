@@ -150,7 +150,11 @@ void TForm_main::keep_in_history(const Survey_result& result)
     stored.line = survey_line;
     stored.technician = details.technician;
     stored.result = result;
-    if (const Store_problem problem = store_survey(history_path.toStdString(), stored)) {
+    History_store store;
+    Store_problem problem = open_history(store, history_path);
+    if (!problem)
+        problem = store.add(stored);
+    if (problem) {
         show_message(
             survey_not_stored_text(problem, QDir::toNativeSeparators(history_path).toStdString(), translated_words));
         return;

@@ -865,5 +865,69 @@ computed from the words: %3</translation>
         <source>Raport zapisano: %1.</source>
         <translation>Report saved: %1.</translation>
     </message>
+    <message>
+        <source>Hasło do %1:</source>
+        <translation>Password for %1:</translation>
+    </message>
+    <message>
+        <source>nie można połączyć się z serwerem</source>
+        <translation>cannot connect to the server</translation>
+    </message>
+    <message>
+        <source>brak prawa zapisu na serwerze</source>
+        <translation>no right to write on the server</translation>
+    </message>
+    <message>
+        <source>baza danych na serwerze nie jest historią badań tego programu i zostaje nietknięta</source>
+        <translation>the database on the server is not this program's survey history and is left untouched</translation>
+    </message>
+    <message>
+        <source>bazę danych na serwerze założyła nowsza wersja programu i zostaje nietknięta</source>
+        <translation>the database on the server was made by a newer version of the program and is left untouched</translation>
+    </message>
+    <message>
+        <source>serwer wymaga hasła</source>
+        <translation>the server asks for a password</translation>
+    </message>
+    <message>
+        <source>badań %1, umiejscowień %2, lokalizacji %3, czynności %4</source>
+        <translation>surveys %1, placements %2, locations %3, actions %4</translation>
+    </message>
+    <message>
+        <source>Program demonstracyjny nie synchronizuje historii badań z serwerem: jego linia jest symulowana.</source>
+        <translation>The demo program does not synchronise the survey history with a server: its line is simulated.</translation>
+    </message>
+    <message>
+        <source>Synchronizacja z %1: wysłano %2; pobrano %3.</source>
+        <translation>Synchronisation with %1: sent %2; fetched %3.</translation>
+    </message>
+    <message>
+        <source>Synchronizacja z %1 nie powiodła się (%2); historia badań %3 pozostaje bez zmian.</source>
+        <translation>Synchronisation with %1 failed (%2); the survey history %3 is left as it was.</translation>
+    </message>
+    <message>
+        <source>Hasło można podać w zmiennej PGPASSWORD, w pliku haseł (~/.pgpass, %APPDATA%\postgresql\pgpass.conf) albo wpisać, gdy program o nie zapyta.</source>
+        <translation>The password can be given in the variable PGPASSWORD or in the password file (~/.pgpass, %APPDATA%\postgresql\pgpass.conf), or typed when the program asks for it.</translation>
+    </message>
+    <message>
+        <source>Synchronizuj…</source>
+        <translation>Synchronise…</translation>
+    </message>
+    <message>
+        <source>Wysyła na serwer firmy to, czego na nim brak, i pobiera badania innych techników z tych samych obiektów. Nic nie jest usuwane.</source>
+        <translation>Sends the company's server what it lacks and fetches other technicians' surveys of the same sites. Nothing is removed.</translation>
+    </message>
+    <message>
+        <source>Historia badań jest już na serwerze: synchronizuje się tylko plik historii z komputera.</source>
+        <translation>The survey history is on a server already: only a history file on this computer is synchronised.</translation>
+    </message>
+    <message>
+        <source>Serwer historii badań firmy (postgresql://…):</source>
+        <translation>The company's survey history server (postgresql://…):</translation>
+    </message>
+    <message>
+        <source>%1 nie jest adresem serwera; adres zaczyna się od postgresql://</source>
+        <translation>%1 is not a server's address; the address begins with postgresql://</translation>
+    </message>
 </context>
 </TS>

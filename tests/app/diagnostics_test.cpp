@@ -77,6 +77,8 @@ TEST_F(Diagnostics_command, NamesEveryPieceOnTheSimulatedLineAndLeavesTheAccessC
     const Setting_for_the_test code("service/access_code", QStringLiteral("tovrik582"));
     const Setting_for_the_test password("Serwis/Hasło", QStringLiteral("tajne-haslo-1"));
     const Setting_for_the_test folders("test/folders", QStringList{QStringLiteral("/a"), QStringLiteral("/b")});
+    const Setting_for_the_test server("history/sync-server",
+                                      QStringLiteral("postgresql://tech:tajne-haslo-2@records.example/kvr27"));
     const QString store_path = in_scratch("historia.sqlite");
     {
         History_store store;
@@ -103,6 +105,7 @@ TEST_F(Diagnostics_command, NamesEveryPieceOnTheSimulatedLineAndLeavesTheAccessC
         "== Settings ==\n",
         "service/access_code = (left out)\n",
         "test/folders = /a, /b\n",
+        "history/sync-server = postgresql://tech:***@records.example/kvr27\n",
         "== History store ==\nStore " +
             QDir::toNativeSeparators(QFileInfo(store_path).absoluteFilePath()).toStdString() + ": " +
             std::to_string(QFileInfo(store_path).size()) + " bytes",
@@ -113,6 +116,7 @@ TEST_F(Diagnostics_command, NamesEveryPieceOnTheSimulatedLineAndLeavesTheAccessC
         EXPECT_NE(text.find(piece), std::string::npos) << piece << "\nnot in:\n" << text;
     EXPECT_EQ(text.find("tovrik582"), std::string::npos) << text;
     EXPECT_EQ(text.find("tajne-haslo-1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("tajne-haslo-2"), std::string::npos) << "a server's password" << text;
     for (const Access_rule_place& place : access_rule_places())
         EXPECT_NE(text.find(place.path + (place.present ? ": present\n" : ": absent\n")), std::string::npos) << text;
     // Opened and closed, nothing sent.

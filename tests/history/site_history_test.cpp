@@ -7,6 +7,7 @@
 #include "history/site_history.h"
 #include "history/survey_id.h"
 #include "survey/colours.h"
+#include "tests/support/test_server.h"
 #include "tests/support/test_support.h"
 
 #include <sqlite3.h>
@@ -50,9 +51,18 @@ Detector_action action_on(const std::string& site, int address, std::int64_t utc
     return action;
 }
 
-class Site_history : public ::testing::Test {
+// On a file and on a company's server alike.
+class Site_history : public ::testing::TestWithParam<test_support::Store_place> {
 protected:
-    void SetUp() override { ASSERT_FALSE(store.open(path)); }
+    void SetUp() override
+    {
+        if (GetParam() == test_support::Store_place::server) {
+            std::string why;
+            path = test_support::fresh_server_database(why);
+            ASSERT_FALSE(path.empty()) << why;
+        }
+        ASSERT_FALSE(store.open(path)) << path;
+    }
 
     // Surveys every 30 days from `from_day`, the level at 4 rising from
     // `level` by `rise` per survey.
@@ -68,7 +78,20 @@ protected:
     History_store store;
 };
 
-TEST_F(Site_history, TheTrendRunsOnlySinceTheLastCleaning)
+INSTANTIATE_TEST_SUITE_P(Stores, Site_history, ::testing::Values(KVR27_STORE_PLACES),
+                         [](const auto& place) { return test_support::place_name(place.param); });
+
+// What only a file holds: a store of the first schema written by hand.
+class Site_history_file : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(store.open(path)); }
+
+    test_support::Scratch_directory scratch;
+    std::string path = (scratch.path() / "history.sqlite").string();
+    History_store store;
+};
+
+TEST_P(Site_history, TheTrendRunsOnlySinceTheLastCleaning)
 {
     survey_monthly("Hala A", first_day, 4, 40, 6); // 40, 46, 52, 58
     // The visit of day +90: surveyed at 01:00, cleaned at 02:00.
@@ -94,7 +117,7 @@ TEST_F(Site_history, TheTrendRunsOnlySinceTheLastCleaning)
     EXPECT_FALSE(line.detectors[12].known());
 }
 
-TEST_F(Site_history, EachRecordIsAddedOnceAndTheLatestLocationCounts)
+TEST_P(Site_history, EachRecordIsAddedOnceAndTheLatestLocationCounts)
 {
     survey_monthly("Hala A", first_day, 1, 20, 0);
     Location_edit edit;
@@ -127,7 +150,7 @@ TEST_F(Site_history, EachRecordIsAddedOnceAndTheLatestLocationCounts)
     EXPECT_TRUE(store.add(nowhere)) << "no detector has address 32";
 }
 
-TEST_F(Site_history, ASurveyStoredWithoutASiteCanBeGivenOneLater)
+TEST_P(Site_history, ASurveyStoredWithoutASiteCanBeGivenOneLater)
 {
     const Stored_survey unplaced = survey_at("", "linia 1", first_day * day, 25);
     ASSERT_FALSE(store.add(unplaced));
@@ -145,7 +168,7 @@ TEST_F(Site_history, ASurveyStoredWithoutASiteCanBeGivenOneLater)
     EXPECT_EQ(store.placements(unplaced.id).size(), 1u);
 }
 
-TEST_F(Site_history, TheDueListNamesWhatNeedsCleaningByTheDayAsked)
+TEST_P(Site_history, TheDueListNamesWhatNeedsCleaningByTheDayAsked)
 {
     // Line 1: detector 4 rises about 2 % a month from 41 % (due in about
     // ten months); line 2: detector 4 reads 70 % already.
@@ -186,7 +209,7 @@ TEST_F(Site_history, TheDueListNamesWhatNeedsCleaningByTheDayAsked)
     EXPECT_TRUE(due_before(site_history(store, "Hala A"), first_day + 200.0).empty());
 }
 
-TEST_F(Site_history, AStoreOfTheFirstSchemaIsBroughtUpToDateWithNothingLost)
+TEST_F(Site_history_file, AStoreOfTheFirstSchemaIsBroughtUpToDateWithNothingLost)
 {
     store.close();
     std::filesystem::remove(path);
@@ -243,7 +266,7 @@ TEST_F(Site_history, AStoreOfTheFirstSchemaIsBroughtUpToDateWithNothingLost)
 
 namespace {
 
-TEST_F(Site_history, TheDemoSiteHasAYearToShowAndIsFilledOnce)
+TEST_P(Site_history, TheDemoSiteHasAYearToShowAndIsFilledOnce)
 {
     const std::int64_t now = (first_day + 400) * day;
     ASSERT_FALSE(fill_demo_site(store, now));
@@ -268,7 +291,7 @@ TEST_F(Site_history, TheDemoSiteHasAYearToShowAndIsFilledOnce)
 
 namespace {
 
-TEST_F(Site_history, InABatchAFailedAdditionIsTakenBackAloneAndTheRestCommits)
+TEST_P(Site_history, InABatchAFailedAdditionIsTakenBackAloneAndTheRestCommits)
 {
     ASSERT_FALSE(store.begin_batch());
     const Stored_survey first = survey_at("Hala A", "linia 1", first_day * day, 20);

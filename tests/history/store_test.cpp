@@ -5,6 +5,7 @@
 #include "history/stored_readings.h"
 #include "history/survey_id.h"
 #include "survey/colours.h"
+#include "tests/support/test_server.h"
 #include "tests/support/test_support.h"
 
 #include <sqlite3.h>
@@ -62,7 +63,26 @@ protected:
     std::string path = (scratch.path() / "historia" / "kvr27dust32.sqlite").string();
 };
 
-TEST_F(Store, KeepsEverySurveyWholeAndEachOnce)
+// The same store on a file and on a company's server.
+class Either_store : public ::testing::TestWithParam<test_support::Store_place> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == test_support::Store_place::server) {
+            std::string why;
+            path = test_support::fresh_server_database(why);
+            ASSERT_FALSE(path.empty()) << why;
+        }
+    }
+
+    test_support::Scratch_directory scratch;
+    std::string path = (scratch.path() / "historia" / "kvr27dust32.sqlite").string();
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, Either_store, ::testing::Values(KVR27_STORE_PLACES),
+                         [](const auto& place) { return test_support::place_name(place.param); });
+
+TEST_P(Either_store, KeepsEverySurveyWholeAndEachOnce)
 {
     History_store store;
     ASSERT_FALSE(store.open(path)) << "the folder is made too";
@@ -97,7 +117,7 @@ TEST_F(Store, KeepsEverySurveyWholeAndEachOnce)
     EXPECT_FALSE(store.survey(new_survey_id()));
 }
 
-TEST_F(Store, GivesEachDetectorsLevelsInTheOrderOfTheSurveys)
+TEST_P(Either_store, GivesEachDetectorsLevelsInTheOrderOfTheSurveys)
 {
     History_store store;
     ASSERT_FALSE(store.open(path));

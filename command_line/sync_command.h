@@ -1,0 +1,8 @@
+// --sync URL: the history file synchronised with a company's server.
+#pragma once
+
+#include "command_line/survey_command.h"
+
+// 0 when synchronised; 3 when either store could not be used or the
+// synchronisation failed, said on the console (the file then as it was).
+int run_sync_command(const Command_line& options, const Console& console, Translate words = as_written);

@@ -1,0 +1,241 @@
+#include "history/history_sync.h"
+
+#include <string>
+#include <vector>
+
+// The connections of two stores, for the one piece of work that reads and
+// writes rows of both as they are.
+struct Store_sync_access {
+    static Store_connection& connection(History_store& store) { return store.connection; }
+    static Kept_statements& kept(History_store& store) { return store.kept; }
+};
+
+namespace {
+
+using Statement = Store_statement;
+using Row = std::vector<std::string>;
+
+// The tables a synchronisation unites, in the order a survey must come
+// before its placements. `fetch` picks the server's rows of the sites this
+// store knows (the temporary table sync_sites) that this store lacks (its
+// identifiers are in sync_local_ids).
+struct Synced_table {
+    const char* name;
+    int Sync_counts::*count;
+    const char* columns;
+    int column_count;
+    const char* read_local;
+    const char* add_local;
+    const char* fetch;
+};
+
+// clang-format off
+const Synced_table synced_tables[] = {
+    {"surveys", &Sync_counts::surveys,
+     "id, site, line, technician, surveyed_utc_seconds, utc_offset_minutes, cl, start_run, start_run_c_high, "
+     "start_run_c_low, start_run_e_index, tool_version, readings", 13,
+     "SELECT id, site, line, technician, surveyed_utc_seconds, utc_offset_minutes, cl, start_run, start_run_c_high, "
+     "start_run_c_low, start_run_e_index, tool_version, readings FROM surveys WHERE id = ?",
+     "INSERT INTO surveys (id, site, line, technician, surveyed_utc_seconds, utc_offset_minutes, cl, start_run, "
+     "start_run_c_high, start_run_c_low, start_run_e_index, tool_version, readings) "
+     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING",
+     "SELECT t.id, t.site, t.line, t.technician, t.surveyed_utc_seconds, t.utc_offset_minutes, t.cl, t.start_run, "
+     "t.start_run_c_high, t.start_run_c_low, t.start_run_e_index, t.tool_version, t.readings FROM surveys t "
+     "WHERE (t.site IN (SELECT site FROM sync_sites) "
+     "OR t.id IN (SELECT survey FROM placements WHERE site IN (SELECT site FROM sync_sites))) "
+     "AND t.id NOT IN (SELECT id FROM sync_local_ids WHERE kind = 'surveys') ORDER BY t.id"},
+    {"placements", &Sync_counts::placements,
+     "id, survey, site, line, placed_utc_seconds", 5,
+     "SELECT id, survey, site, line, placed_utc_seconds FROM placements WHERE id = ?",
+     "INSERT INTO placements (id, survey, site, line, placed_utc_seconds) VALUES (?, ?, ?, ?, ?) "
+     "ON CONFLICT (id) DO NOTHING",
+     "SELECT t.id, t.survey, t.site, t.line, t.placed_utc_seconds FROM placements t "
+     "WHERE (t.survey IN (SELECT id FROM surveys WHERE site IN (SELECT site FROM sync_sites)) "
+     "OR t.survey IN (SELECT survey FROM placements WHERE site IN (SELECT site FROM sync_sites)) "
+     "OR t.survey IN (SELECT id FROM sync_local_ids WHERE kind = 'surveys')) "
+     "AND t.id NOT IN (SELECT id FROM sync_local_ids WHERE kind = 'placements') ORDER BY t.id"},
+    {"locations", &Sync_counts::locations,
+     "id, site, line, address, location, detector_type, serial_number, installed, edited_utc_seconds", 9,
+     "SELECT id, site, line, address, location, detector_type, serial_number, installed, edited_utc_seconds "
+     "FROM locations WHERE id = ?",
+     "INSERT INTO locations (id, site, line, address, location, detector_type, serial_number, installed, "
+     "edited_utc_seconds) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING",
+     "SELECT t.id, t.site, t.line, t.address, t.location, t.detector_type, t.serial_number, t.installed, "
+     "t.edited_utc_seconds FROM locations t WHERE t.site IN (SELECT site FROM sync_sites) "
+     "AND t.id NOT IN (SELECT id FROM sync_local_ids WHERE kind = 'locations') ORDER BY t.id"},
+    {"actions", &Sync_counts::actions,
+     "id, site, line, address, done_utc_seconds, kind, note, survey", 8,
+     "SELECT id, site, line, address, done_utc_seconds, kind, note, survey FROM actions WHERE id = ?",
+     "INSERT INTO actions (id, site, line, address, done_utc_seconds, kind, note, survey) "
+     "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING",
+     "SELECT t.id, t.site, t.line, t.address, t.done_utc_seconds, t.kind, t.note, t.survey FROM actions t "
+     "WHERE t.site IN (SELECT site FROM sync_sites) "
+     "AND t.id NOT IN (SELECT id FROM sync_local_ids WHERE kind = 'actions') ORDER BY t.id"},
+};
+// clang-format on
+
+Store_problem failed(Store_connection& connection, const std::string& reason = {})
+{
+    return Store_problem{Store_problem::Kind::cannot_store, reason.empty() ? connection.last_error() : reason};
+}
+
+void append_copy_row(std::string& rows, const Row& row)
+{
+    for (std::size_t column = 0; column < row.size(); ++column) {
+        if (column > 0)
+            rows += '\t';
+        append_copy_text(rows, row[column]);
+    }
+    rows += '\n';
+}
+
+// What the server lacks of this store and what it holds for this store's
+// sites, in the server's one transaction.
+struct Exchange {
+    std::vector<std::vector<Row>> fetched;
+    Sync_counts sent;
+};
+
+Store_problem exchange_with_server(History_store& local, Store_connection& here, Store_connection& server,
+                                   Exchange& exchange)
+{
+    // Every identifier this store holds, and the sites it knows.
+    std::string local_ids;
+    for (const Synced_table& table : synced_tables) {
+        const std::string sql = std::string("SELECT id FROM ") + table.name;
+        Statement ids(here, sql.c_str());
+        int code = Statement::result_ok;
+        while ((code = ids.step()) == Statement::result_row)
+            append_copy_row(local_ids, {table.name, ids.text(0)});
+        if (code != Statement::result_done)
+            return failed(here, ids.error());
+    }
+    std::string sites;
+    for (const std::string& site : local.sites())
+        append_copy_row(sites, {site});
+
+    if (!server.execute("CREATE TEMPORARY TABLE sync_local_ids (kind TEXT NOT NULL, id TEXT NOT NULL) "
+                        "ON COMMIT DROP; "
+                        "CREATE TEMPORARY TABLE sync_sites (site TEXT NOT NULL) ON COMMIT DROP") ||
+        !server.copy_in("COPY sync_local_ids (kind, id) FROM STDIN", local_ids) ||
+        !server.copy_in("COPY sync_sites (site) FROM STDIN", sites) ||
+        !server.execute("CREATE INDEX ON sync_local_ids (kind, id); ANALYZE sync_local_ids; ANALYZE sync_sites"))
+        return failed(server);
+
+    // What the server lacks, sent as COPY rows and added in the order of
+    // their identifiers, so that two laptops adding the same rows at once
+    // wait for each other rather than deadlock.
+    for (const Synced_table& table : synced_tables) {
+        const std::string missing_sql = std::string("SELECT l.id FROM sync_local_ids l WHERE l.kind = ? AND NOT "
+                                                    "EXISTS (SELECT 1 FROM ") +
+                                        table.name + " t WHERE t.id = l.id) ORDER BY l.id";
+        Statement lacking(server, missing_sql.c_str());
+        lacking.bind(1, std::string_view(table.name));
+        std::string rows;
+        int count = 0;
+        Statement read(here, table.read_local);
+        int code = Statement::result_ok;
+        while ((code = lacking.step()) == Statement::result_row) {
+            read.reset();
+            if (read.bind(1, lacking.text(0)).step() != Statement::result_row)
+                return failed(here, read.error());
+            Row row;
+            for (int column = 0; column < table.column_count; ++column)
+                row.push_back(read.text(column));
+            append_copy_row(rows, row);
+            ++count;
+        }
+        if (code != Statement::result_done)
+            return failed(server, lacking.error());
+        if (count == 0)
+            continue;
+        const std::string incoming = std::string("sync_incoming_") + table.name;
+        const std::string create = "CREATE TEMPORARY TABLE " + incoming + " (LIKE " + table.name + ") ON COMMIT DROP";
+        const std::string copy = "COPY " + incoming + " (" + table.columns + ") FROM STDIN";
+        const std::string add = std::string("INSERT INTO ") + table.name + " (" + table.columns + ") SELECT " +
+                                table.columns + " FROM " + incoming + " ORDER BY id ON CONFLICT (id) DO NOTHING";
+        if (!server.execute(create.c_str()) || !server.copy_in(copy.c_str(), rows))
+            return failed(server);
+        Statement adding(server, add.c_str());
+        if (adding.step() != Statement::result_done)
+            return failed(server, adding.error());
+        exchange.sent.*table.count += static_cast<int>(adding.changed_rows());
+    }
+
+    // What the server holds for these sites that this store lacks.
+    for (const Synced_table& table : synced_tables) {
+        Statement fetch(server, table.fetch);
+        std::vector<Row> rows;
+        int code = Statement::result_ok;
+        while ((code = fetch.step()) == Statement::result_row) {
+            Row row;
+            for (int column = 0; column < table.column_count; ++column)
+                row.push_back(fetch.text(column));
+            rows.push_back(std::move(row));
+        }
+        if (code != Statement::result_done)
+            return failed(server, fetch.error());
+        exchange.fetched.push_back(std::move(rows));
+    }
+    return {};
+}
+
+} // namespace
+
+Sync_outcome synchronise(History_store& local, History_store& server_store)
+{
+    Sync_outcome outcome;
+    Store_connection& here = Store_sync_access::connection(local);
+    Store_connection& server = Store_sync_access::connection(server_store);
+    if (!here.is_open() || !server.on_server()) {
+        outcome.problem = {Store_problem::Kind::cannot_store, "both stores must be open, the second on a server"};
+        return outcome;
+    }
+
+    // The server's part first, in one transaction: what it took stays, and
+    // this store is touched only once the server's answer is whole.
+    Exchange exchange;
+    Store_problem server_failed;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        exchange = {};
+        if (!server.execute("BEGIN")) {
+            server_failed = failed(server);
+            break;
+        }
+        server_failed = exchange_with_server(local, here, server, exchange);
+        if (!server_failed && !server.commit())
+            server_failed = failed(server);
+        if (!server_failed)
+            break;
+        server.execute("ROLLBACK");
+    }
+    if (server_failed) {
+        outcome.problem = server_failed;
+        outcome.failed_on_server = true;
+        return outcome;
+    }
+    outcome.sent = exchange.sent;
+
+    // Then this store, whole or not at all.
+    if (Store_problem refused = local.begin_batch()) {
+        outcome.problem = refused;
+        return outcome;
+    }
+    for (std::size_t index = 0; index < std::size(synced_tables); ++index) {
+        const Synced_table& table = synced_tables[index];
+        for (const Row& row : exchange.fetched[index]) {
+            Statement add(here, Store_sync_access::kept(local), table.add_local);
+            for (int column = 0; column < table.column_count; ++column)
+                add.bind(column + 1, row[static_cast<std::size_t>(column)]);
+            if (add.step() != Statement::result_done) {
+                outcome.problem = failed(here, add.error());
+                local.abandon_batch();
+                return outcome;
+            }
+            outcome.fetched.*table.count += static_cast<int>(add.changed_rows());
+        }
+    }
+    if (Store_problem refused = local.commit_batch())
+        outcome.problem = refused;
+    return outcome;
+}

@@ -1,0 +1,130 @@
+#include "history/server_connection.h"
+
+#if KVR27_POSTGRESQL
+#include <libpq-fe.h>
+#endif
+
+#include <utility>
+
+namespace {
+
+Store_problem problem(Store_problem::Kind kind, std::string reason)
+{
+    return Store_problem{kind, std::move(reason)};
+}
+
+// The table that marks a database as this tool's history and holds the
+// version of its schema.
+constexpr const char* schema_table = "kvr27dust32_schema";
+
+} // namespace
+
+bool server_stores_built_in()
+{
+    return KVR27_POSTGRESQL != 0;
+}
+
+Store_problem connect_to_server(const std::string& url, const std::string& password, Store_connection& opened)
+{
+#if KVR27_POSTGRESQL
+    // The URL first, expanded; what follows it overrides its parts.
+    std::vector<const char*> keys = {"dbname", "client_encoding", "application_name", "connect_timeout"};
+    std::vector<const char*> values = {url.c_str(), "UTF8", "kvr27dust32", "10"};
+    if (!password.empty()) {
+        keys.push_back("password");
+        values.push_back(password.c_str());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* server = PQconnectdbParams(keys.data(), values.data(), 1);
+    if (server == nullptr)
+        return problem(Store_problem::Kind::cannot_open, "out of memory");
+    if (PQstatus(server) != CONNECTION_OK) {
+        const bool wants_password = PQconnectionNeedsPassword(server) != 0 && password.empty();
+        std::string reason = PQerrorMessage(server);
+        while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
+            reason.pop_back();
+        PQfinish(server);
+        return problem(wants_password ? Store_problem::Kind::needs_password : Store_problem::Kind::cannot_open,
+                       std::move(reason));
+    }
+    // The server's notices ("… does not exist, skipping") are not the
+    // technician's business.
+    PQsetNoticeProcessor(
+        server, [](void*, const char*) {}, nullptr);
+    opened.server = server;
+    return {};
+#else
+    (void)url;
+    (void)password;
+    (void)opened;
+    return problem(Store_problem::Kind::cannot_open, "this build of the tool has no PostgreSQL client");
+#endif
+}
+
+Store_problem server_schema_version(Store_connection& connection, std::int64_t& version)
+{
+    Store_statement marked(connection, "SELECT to_regclass(?) IS NOT NULL");
+    if (marked.bind(1, std::string_view(schema_table)).step() != Store_statement::result_row)
+        return problem(Store_problem::Kind::cannot_open, marked.error());
+    if (marked.text(0) == "t") {
+        Store_statement held(connection, "SELECT version FROM kvr27dust32_schema");
+        if (held.step() != Store_statement::result_row)
+            return problem(Store_problem::Kind::cannot_open, held.error());
+        version = held.number(0);
+        return {};
+    }
+    Store_statement tables(connection, "SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema()");
+    if (tables.step() != Store_statement::result_row)
+        return problem(Store_problem::Kind::cannot_open, tables.error());
+    if (tables.number(0) != 0)
+        return problem(Store_problem::Kind::not_a_store, "the database holds another program's tables");
+    version = 0;
+    return {};
+}
+
+std::string server_version_sql(std::int64_t version)
+{
+    if (version == 1)
+        return "CREATE TABLE kvr27dust32_schema (version INTEGER NOT NULL); "
+               "INSERT INTO kvr27dust32_schema VALUES (1);";
+    return "UPDATE kvr27dust32_schema SET version = " + std::to_string(version) + ";";
+}
+
+// "KV27", as the SQLite files carry it.
+bool lock_server_schema(Store_connection& connection)
+{
+    return connection.execute("SELECT pg_advisory_lock(1264988727)");
+}
+
+void unlock_server_schema(Store_connection& connection)
+{
+    connection.execute("SELECT pg_advisory_unlock(1264988727)");
+}
+
+std::string url_without_password(const std::string& given)
+{
+    // "?password=…" or "&password=…" first.
+    std::string url = given;
+    for (std::size_t at = url.find("password="); at != std::string::npos; at = url.find("password=", at + 1)) {
+        if (at == 0 || (url[at - 1] != '?' && url[at - 1] != '&'))
+            continue;
+        const std::size_t value = at + 9;
+        const std::size_t end = url.find_first_of("&#", value);
+        url.replace(value, end == std::string::npos ? std::string::npos : end - value, "***");
+    }
+    // scheme://user:password@host… : the part between the first ':' after
+    // the scheme and the '@' of the same authority.
+    const std::size_t authority = url.find("://");
+    if (authority == std::string::npos)
+        return url;
+    const std::size_t start = authority + 3;
+    const std::size_t end = url.find_first_of("/?#", start);
+    const std::size_t at = url.rfind('@', end == std::string::npos ? url.size() : end);
+    if (at == std::string::npos || at < start)
+        return url;
+    const std::size_t colon = url.find(':', start);
+    if (colon == std::string::npos || colon > at)
+        return url;
+    return url.substr(0, colon + 1) + "***" + url.substr(at);
+}

@@ -1,0 +1,77 @@
+#include "tests/support/test_server.h"
+
+#if KVR27_POSTGRESQL
+#include <libpq-fe.h>
+#endif
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+namespace test_support {
+
+std::string place_name(Store_place place)
+{
+    return place == Store_place::file ? "file" : "server";
+}
+
+std::string test_server_url(std::string& why)
+{
+    // The file CTest's fixture writes, unless the environment names another.
+    const char* file = std::getenv("KVR27_TEST_SERVER");
+#ifdef KVR27_TEST_SERVER_FILE
+    if (file == nullptr)
+        file = KVR27_TEST_SERVER_FILE;
+#endif
+    if (file == nullptr) {
+        why = "no test server in this build";
+        return {};
+    }
+    std::ifstream in(file);
+    std::string url;
+    std::getline(in, url);
+    if (url.empty())
+        why = std::string("no server's URL in ") + file + " (did postgresql_server_start pass?)";
+    return url;
+}
+
+std::string run_on_server(const std::string& url, const std::string& sql)
+{
+#if !KVR27_POSTGRESQL
+    (void)url;
+    (void)sql;
+    return "this build has no PostgreSQL client";
+#else
+    PGconn* server = PQconnectdb(url.c_str());
+    std::string reason;
+    if (PQstatus(server) != CONNECTION_OK) {
+        reason = PQerrorMessage(server);
+    } else {
+        PGresult* done = PQexec(server, sql.c_str());
+        const ExecStatusType status = PQresultStatus(done);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            reason = PQresultErrorMessage(done);
+        PQclear(done);
+    }
+    PQfinish(server);
+    return reason;
+#endif
+}
+
+std::string fresh_server_database(std::string& why)
+{
+    const std::string admin = test_server_url(why);
+    if (admin.empty())
+        return {};
+    static std::atomic<int> made{0};
+    const std::string name =
+        "kvr27_test_" + std::to_string(std::random_device{}() % 1000000) + "_" + std::to_string(made++);
+    if (std::string failed = run_on_server(admin, "CREATE DATABASE " + name); !failed.empty()) {
+        why = failed;
+        return {};
+    }
+    return admin.substr(0, admin.rfind('/') + 1) + name;
+}
+
+} // namespace test_support

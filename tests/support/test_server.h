@@ -1,0 +1,25 @@
+// The PostgreSQL server the history tests run against (started by CTest's
+// fixture, tests/support/postgresql-server.sh): each test gets a database
+// of its own on it.
+#pragma once
+
+#include <string>
+
+namespace test_support {
+
+// Where the tests meet a server: "file" for the SQLite store, "server" for
+// PostgreSQL. Parameters of the tests that run on both.
+enum class Store_place { file, server };
+std::string place_name(Store_place place);
+
+// The superuser's URL of the test server, or empty (with `why` set) when
+// none was started.
+std::string test_server_url(std::string& why);
+
+// A new empty database on the test server; its URL, or empty with `why`.
+std::string fresh_server_database(std::string& why);
+
+// Runs SQL on the server at `url`; empty when it ran, else the reason.
+std::string run_on_server(const std::string& url, const std::string& sql);
+
+} // namespace test_support

@@ -1,0 +1,132 @@
+// "Synchronizuj" on "Historia": the history file united with a company's
+// server (what the server lacks sent, what other technicians stored for
+// the same sites fetched), and the window's history on such a server when
+// the settings name one. A server's password is asked once and kept for
+// the session only, never written anywhere.
+#include "window/form_main.h"
+
+#include "diagnostics/tool_settings.h"
+#include "history/history_sync.h"
+#include "history/server_connection.h"
+#include "history/store_problem_text.h"
+#include "history/sync_texts.h"
+#include "language/language.h"
+#include "survey/tool_version.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDir>
+#include <QInputDialog>
+#include <QPushButton>
+
+namespace {
+
+QString utf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const char* const sync_server_key = "history/sync-server";
+
+} // namespace
+
+void TForm_main::bind_sync()
+{
+    Button_history_sync = new QPushButton(translated_text(QT_TRANSLATE_NOOP("TForm_main", "Synchronizuj…")));
+    Button_history_sync->setObjectName(QStringLiteral("Button_history_sync"));
+    Button_history_sync->setAutoDefault(false);
+    Button_history_sync->setToolTip(translated_text(QT_TRANSLATE_NOOP(
+        "TForm_main", "Wysyła na serwer firmy to, czego na nim brak, i pobiera badania innych techników z tych "
+                      "samych obiektów. Nic nie jest usuwane.")));
+    Button_history_sync->setAccessibleDescription(Button_history_sync->toolTip());
+    // Beside the import buttons, in their row.
+    if (auto* row = qobject_cast<QBoxLayout*>(Button_history_import_folder->parentWidget()->layout()))
+        for (int index = 0; index < row->count(); ++index)
+            if (row->itemAt(index)->widget() == Button_history_import_folder) {
+                row->insertWidget(index + 1, Button_history_sync);
+                break;
+            }
+    if (Button_history_sync->parentWidget() == nullptr)
+        if (QLayout* layout = Button_history_import_folder->parentWidget()->layout())
+            layout->addWidget(Button_history_sync);
+    connect(Button_history_sync, &QPushButton::clicked, this,
+            [this] { run_guarded([this] { Button_history_syncClick(); }); });
+}
+
+std::optional<QString> TForm_main::ask_text(const QString& label, const QString& suggested, bool secret) const
+{
+    if (text_box)
+        return text_box(label, suggested, secret);
+    bool given = false;
+    const QString text = QInputDialog::getText(const_cast<TForm_main*>(this), windowTitle(), label,
+                                               secret ? QLineEdit::Password : QLineEdit::Normal, suggested, &given);
+    if (!given)
+        return std::nullopt;
+    return text;
+}
+
+Store_problem TForm_main::open_history(History_store& store, const QString& location) const
+{
+    const std::string where = location.toStdString();
+    if (!names_a_server(where))
+        return store.open(where);
+    Store_problem problem = store.open(where, server_passwords[location]);
+    if (problem.kind != Store_problem::Kind::needs_password)
+        return problem;
+    const std::optional<QString> password = ask_text(
+        utf8(fill(translated_words(QT_TRANSLATE_NOOP("TForm_main", "Hasło do %1:")), {url_without_password(where)})),
+        {}, true);
+    if (!password || password->isEmpty())
+        return problem;
+    problem = store.open(where, password->toStdString());
+    if (!problem)
+        server_passwords[location] = password->toStdString();
+    return problem;
+}
+
+void TForm_main::Button_history_syncClick()
+{
+    if (on_simulated_line()) {
+        show_message(translated_words(sync_refused_on_demo));
+        return;
+    }
+    if (history_path.isEmpty() || names_a_server(history_path.toStdString())) {
+        show_message(translated_words(QT_TRANSLATE_NOOP(
+            "TForm_main", "Historia badań jest już na serwerze: synchronizuje się tylko plik historii z komputera.")));
+        return;
+    }
+    const std::optional<QString> typed =
+        ask_text(translated_text(QT_TRANSLATE_NOOP("TForm_main", "Serwer historii badań firmy (postgresql://…):")),
+                 tool_settings().value(QString::fromUtf8(sync_server_key)).toString(), false);
+    if (!typed || typed->trimmed().isEmpty())
+        return;
+    const QString url = typed->trimmed();
+    if (!names_a_server(url.toStdString())) {
+        show_message(fill(translated_words(QT_TRANSLATE_NOOP(
+                              "TForm_main", "%1 nie jest adresem serwera; adres zaczyna się od postgresql://")),
+                          {url.toStdString()}));
+        return;
+    }
+    const std::string file = QDir::toNativeSeparators(history_path).toStdString();
+    History_store local;
+    if (const Store_problem problem = local.open(history_path.toStdString())) {
+        show_message(survey_history_unreadable_text(problem, file, translated_words));
+        return;
+    }
+    History_store server;
+    if (const Store_problem problem = open_history(server, url)) {
+        show_message(survey_history_unreadable_text(problem, url.toStdString(), translated_words) + "\n" +
+                     server_password_hint(problem, translated_words));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Sync_outcome outcome = synchronise(local, server);
+    QApplication::restoreOverrideCursor();
+    if (outcome.problem) {
+        show_message(sync_failed_text(outcome, url.toStdString(), file, translated_words));
+        return;
+    }
+    tool_settings().setValue(QString::fromUtf8(sync_server_key), url);
+    show_notice(sync_result_text(outcome, url.toStdString(), translated_words));
+    TabSheet_historyShow();
+}
