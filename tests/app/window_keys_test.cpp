@@ -205,4 +205,27 @@ TEST_F(Window_keys, AltWithACaptionsLetterReachesItsField)
     }
 }
 
+// The cell the keyboard stands on is framed in the highlight colour, also
+// in the columns without a colour of their own.
+TEST_F(Window_keys, TheGridFramesTheCellTheFocusStandsOn)
+{
+    auto* grid = control<QTableWidget>("Grid");
+    grid->setFocus();
+    const QColor highlight = grid->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto corner = [grid](int row, int column) {
+        const QPoint point = grid->visualRect(grid->model()->index(row, column)).topLeft() + QPoint(1, 1);
+        return grid->viewport()->grab().toImage().pixelColor(point);
+    };
+    // The address column's cells cannot be selected: their frame is the
+    // focus's alone.
+    for (const int column : {2, 1, 0}) {
+        grid->setCurrentCell(4, column);
+        EXPECT_EQ(corner(4, column), highlight) << column;
+        EXPECT_NE(corner(5, column), highlight) << column;
+    }
+    // Focus elsewhere: no frame.
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_NE(corner(4, 0), highlight);
+}
+
 } // namespace
