@@ -12,6 +12,7 @@
 #include "survey/texts.h"
 #include "survey/tool_version.h"
 #include "timing/pause.h"
+#include "window/destroyed_window_close.h"
 #include "window/form_main.h"
 
 #include <QApplication>
@@ -217,6 +218,7 @@ int run_tool(int argc, char** argv, void (*before_loop)())
         TForm_main window;
         window.history_path = options.history_path;
         window.show();
+        const Destroyed_window_close destroyed_closes(&window);
         if (before_loop != nullptr)
             before_loop();
         QApplication::exec();

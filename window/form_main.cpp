@@ -64,6 +64,7 @@ TForm_main::TForm_main(QWidget* parent) : QWidget(parent)
     bind_handlers();
     bind_keys();
     bind_history();
+    name_controls();
     Timer_dongle->start();
     set_workflow_stop_check([this] { return workflow_should_stop(); });
 

@@ -194,6 +194,11 @@ private:
     void bind_handlers();
     void bind_click(QPushButton* button, void (TForm_main::*handler)());
     void bind_keys();
+    // What a screen reader hears: form_main_accessible.cpp.
+    void name_controls();
+    void name_grid_cells(int address);
+    void name_record_cell(int address);
+    void describe_lamps();
     void switch_tab(int step);
     void run_workflow(const std::function<void()>& handler);
     bool workflow_should_stop();
@@ -231,6 +236,9 @@ private:
     void show_import_summary(const Import_summary& summary);
     void store_history_change(const std::function<Store_problem(History_store&)>& change);
 };
+
+// The grid's column titles in the window's language.
+QStringList grid_titles();
 
 // "adres 5 / 31": the address the survey asks, in the window's language.
 QString step_address_text(int address);

@@ -60,4 +60,5 @@ void TForm_main::Timer_dongleTimer()
         show_state(Label_dev_state, text::dongle_not_connected, Shape_dongle, colour::red);
         show_state(Label_kvr_info, text::detector_not_connected, Shape_kvr, colour::red);
     }
+    describe_lamps();
 }

@@ -164,14 +164,19 @@ void TForm_main::keep_in_history(const Survey_result& result)
     survey_locations = grid_locations;
 }
 
-void TForm_main::fill_grid()
+QStringList grid_titles()
 {
     QStringList header;
     for (const char* title : titles)
         header << translated_text(title);
     for (const char* title : comparison_titles)
         header << translated_text(title);
-    Grid->setHorizontalHeaderLabels(header);
+    return header;
+}
+
+void TForm_main::fill_grid()
+{
+    Grid->setHorizontalHeaderLabels(grid_titles());
     for (int row = 1; row <= Grid->rowCount(); ++row) {
         const KVR27_dust_data& record = records[static_cast<std::size_t>(row - 1)];
         set_cell(Grid, 0, row, QString::asprintf("%i", row - 1));
@@ -186,6 +191,8 @@ void TForm_main::fill_grid()
         show_record_row(row - 1);
     }
     show_comparison();
+    for (int address = 0; address < Grid->rowCount(); ++address)
+        name_grid_cells(address);
     set_grid_columns(CheckBox_adv->isChecked());
     Grid->viewport()->update();
 }
@@ -196,6 +203,7 @@ void TForm_main::show_record_row(int address)
     const int row = address + 1;
     set_cell(Grid, grid_column::contamination, row, utf8(level_text(record, translated_words)));
     show_record_colour(address);
+    name_record_cell(address);
     std::string tip = fill(translated_words(QT_TRANSLATE_NOOP("TForm_main", "adres %1: %2")),
                            {std::to_string(address), record_description(record, translated_words)});
     if (const std::string& location = grid_locations[static_cast<std::size_t>(address)]; !location.empty())
@@ -216,8 +224,10 @@ void TForm_main::show_record_row(int address)
                        : fill(translated_words(QT_TRANSLATE_NOOP("TForm_main", ", 61% osiągnie: %1")), {due});
     }
     const QString shown = utf8(tip);
-    for (int column = 0; column < Grid->columnCount(); ++column)
+    for (int column = 0; column < Grid->columnCount(); ++column) {
         Grid->item(address, column)->setToolTip(shown);
+        Grid->item(address, column)->setData(Qt::AccessibleDescriptionRole, shown);
+    }
 }
 
 // The level's colour stands in the contamination cell, where the grid's

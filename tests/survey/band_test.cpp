@@ -3,6 +3,7 @@
 // fill.
 #include "survey/colours.h"
 #include "survey/detector_band.h"
+#include "survey/record_phrase.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,27 @@ TEST(Record_band_text, FileKeysReadBackAndStrangersDoNot)
         EXPECT_EQ(band_from_key(band_key(band)), band);
     EXPECT_FALSE(band_from_key("dirty").has_value());
     EXPECT_FALSE(band_from_key("").has_value());
+}
+
+// The contamination cell as a screen reader speaks it: address, level and
+// band in one phrase, in the words the legend and the reports use.
+TEST(Record_phrase, SaysAddressLevelAndBandInOne)
+{
+    const struct {
+        int address;
+        KVR27_dust_data record;
+        const char* phrase;
+    } cases[] = {
+        {4, rated(90, 490, 1000, 400), "adres 4, 77 %, wymaga czyszczenia"},
+        {0, rated(100, 500, 1000, 150), "adres 0, 12 %, czysta"},
+        {31, rated(100, 1000, 1000, 380), "adres 31, 31 %, średnie zabrudzenie"},
+        {7, rated(500, 100, 1000, 600), "adres 7, -25 %, czysta"},
+        {9, rated(110, 510, 1000, 950), "adres 9, nasycona, wymaga czyszczenia"},
+        {12, rated(0xFFFF, 0xFFFF, 0xFFFF, 140), "adres 12, poziom nieznany"},
+        {30, absent_record(), "adres 30, nieobecna"},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(record_phrase(entry.address, entry.record), entry.phrase);
 }
 
 } // namespace
