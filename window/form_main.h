@@ -26,11 +26,13 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+class Dongle_state_view;
 class QPrinter;
 class QStringListModel;
 class QTimer;
@@ -214,6 +216,9 @@ private:
     void import_into_store(const QStringList& paths);
     void show_import_summary(const Import_summary& summary);
     void store_history_change(const std::function<Store_problem(History_store&)>& change);
+
+    // The dongle's state under the tabs (window/dongle_state_view.h).
+    std::unique_ptr<Dongle_state_view> dongle_state_view;
 };
 
 // "adres 5 / 31": the address the survey asks, in the window's language.
