@@ -2,6 +2,9 @@
 
 #include "platform/hid_interface_class.h"
 
+#ifndef NOMINMAX // the C++ library of MinGW-w64 may have set it
+#define NOMINMAX
+#endif
 #include <windows.h>
 
 #include <dbt.h>

@@ -10,6 +10,9 @@
 #include "tests/app/window_fixture.h"
 #include "window/dongle_state_view.h"
 
+#ifndef NOMINMAX // the C++ library of MinGW-w64 may have set it
+#define NOMINMAX
+#endif
 #include <windows.h>
 
 #include <dbt.h>

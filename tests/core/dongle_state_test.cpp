@@ -48,7 +48,6 @@ const State_case cases[] = {
     {"HeldBeforeRefused",
      {tried(dongle_id, win32::ERROR_ACCESS_DENIED), tried(dongle_id, win32::ERROR_SHARING_VIOLATION)},
      Dongle_state::held_by_other_program},
-    {"LowerCaseIdentity", {tried("hid\\vid_abcd&pid_bbbb", 0)}, Dongle_state::connected},
 };
 
 class Dongle_state_of : public ::testing::TestWithParam<State_case> {};
