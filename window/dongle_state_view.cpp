@@ -8,8 +8,11 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QSocketNotifier>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <algorithm>
@@ -24,22 +27,19 @@ bool access_rule_installed()
     return std::any_of(places.begin(), places.end(), [](const Access_rule_place& place) { return place.present; });
 }
 
-// The fix for a user the system refuses, in one sentence: on Linux the rule
-// gives the seated user access (uaccess) and the group plugdev everyone in
-// it, both from the next login; without the rule neither helps.
+// The fix for a user the system refuses, in the one line beside the tabs:
+// on Linux the rule gives the seated user access (uaccess) from the next
+// login, the group plugdev its members (over ssh, say) likewise; without
+// the rule neither helps. The user guide says it at length.
 const char* no_permission_text()
 {
     if (device_access_fix() != Device_access_fix::udev_rule)
-        return QT_TRANSLATE_NOOP("TForm_main", "Dongle KVR27 jest podłączony, ale system odmawia dostępu do niego: "
-                                               "uruchom narzędzie na koncie z dostępem do urządzeń USB.");
+        return QT_TRANSLATE_NOOP("TForm_main", "Dongle KVR27: system odmawia dostępu — użyj konta z dostępem do USB");
     if (!access_rule_installed())
         return QT_TRANSLATE_NOOP("TForm_main",
-                                 "Dongle KVR27 jest podłączony, ale brak uprawnień do niego: zainstaluj regułę udev "
-                                 "70-kvr27dust32.rules (robi to pakiet kvr27dust32), a potem odłącz i podłącz dongle.");
+                                 "Dongle KVR27: brak uprawnień — zainstaluj regułę udev 70-kvr27dust32.rules");
     return QT_TRANSLATE_NOOP("TForm_main",
-                             "Dongle KVR27 jest podłączony, ale brak uprawnień do niego: zaloguj się ponownie przy "
-                             "tym komputerze albo, gdy pracujesz zdalnie, dodaj konto do grupy plugdev i zaloguj się "
-                             "ponownie.");
+                             "Dongle KVR27: brak uprawnień — zaloguj się ponownie (przy pracy zdalnej: grupa plugdev)");
 }
 
 std::uint32_t lamp_colour(Dongle_state state)
@@ -75,12 +75,12 @@ QString dongle_state_text(Dongle_state state)
         "Dongle KVR27 jest podłączony, ale używa go inny program: zamknij program, który korzysta z dongla."));
 }
 
-Dongle_state_view::Dongle_state_view(QWidget* window, QBoxLayout* layout)
+Dongle_state_view::Dongle_state_view(QWidget* window, QTabWidget* tab_widget) : tabs(tab_widget)
 {
-    panel = new QWidget(window);
+    panel = new QWidget(tabs);
     panel->setObjectName(QStringLiteral("Panel_dongle_state"));
     auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(6, 2, 6, 4);
+    row->setContentsMargins(6, 0, 6, 0);
     lamp = new Shape_widget(panel);
     lamp->setObjectName(QStringLiteral("Shape_dongle_state"));
     lamp->form = Shape_widget::Form::circle;
@@ -88,12 +88,13 @@ Dongle_state_view::Dongle_state_view(QWidget* window, QBoxLayout* layout)
     lamp->setAccessibleName(translated_text(QT_TRANSLATE_NOOP("TForm_main", "Lampka stanu dongla KVR27")));
     words = new QLabel(panel);
     words->setObjectName(QStringLiteral("Label_dongle_state"));
-    words->setWordWrap(true);
     words->setTextInteractionFlags(Qt::TextSelectableByMouse);
     words->setAccessibleName(translated_text(QT_TRANSLATE_NOOP("TForm_main", "Stan dongla KVR27")));
-    row->addWidget(lamp, 0, Qt::AlignTop);
-    row->addWidget(words, 1);
-    layout->addWidget(panel);
+    row->addWidget(lamp);
+    row->addWidget(words);
+    // Beside the tabs: seen on every tab, and the grid keeps its height.
+    tabs->setCornerWidget(panel, Qt::TopRightCorner);
+    tabs->installEventFilter(&width_filter);
 
     if (watch.descriptor() >= 0) {
         readable = new QSocketNotifier(static_cast<qintptr>(watch.descriptor()), QSocketNotifier::Read, panel);
@@ -114,6 +115,7 @@ Dongle_state_view::Dongle_state_view(QWidget* window, QBoxLayout* layout)
 Dongle_state_view::~Dongle_state_view()
 {
     delete readable; // before the watch closes its descriptor
+    tabs->removeEventFilter(&width_filter);
     stop_device_change_messages(registration);
     if (QCoreApplication* application = QCoreApplication::instance())
         application->removeNativeEventFilter(&filter);
@@ -128,10 +130,29 @@ void Dongle_state_view::look_again()
 void Dongle_state_view::show(Dongle_state state)
 {
     shown = state;
-    const QString text = dongle_state_text(state);
-    words->setText(text);
+    full_words = dongle_state_text(state);
+    words->setToolTip(full_words);
     lamp->set_colour(lamp_colour(state));
-    lamp->setAccessibleDescription(text);
+    lamp->setAccessibleDescription(full_words);
+    fit_words();
+}
+
+void Dongle_state_view::fit_words()
+{
+    // The tabs keep their room; what is left beside them, less the lamp and
+    // whatever else the corner holds, is the words'.
+    const int others = panel->sizeHint().width() - words->sizeHint().width();
+    const int room = tabs->width() - tabs->tabBar()->sizeHint().width() - others - lamp_size;
+    const QString fitted = words->fontMetrics().elidedText(full_words, Qt::ElideRight, std::max(room, 0));
+    if (words->text() != fitted)
+        words->setText(fitted);
+}
+
+bool Dongle_state_view::Width_filter::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        view.fit_words();
+    return false;
 }
 
 bool Dongle_state_view::Device_change_filter::nativeEventFilter(const QByteArray& event_type, void* message, qintptr*)

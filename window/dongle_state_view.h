@@ -1,4 +1,6 @@
-// The dongle's state under the tabs, on every tab: a lamp and its words,
+// The dongle's state beside the tabs, on every tab: a lamp and its words
+// (cut short where the tabs leave too little room, whole in the tip and
+// the lamp's accessible description),
 // told afresh when the system says a HID device came or went and once after
 // a workflow failed to connect. Watching sends the dongle nothing and never
 // holds it open; the workflows connect as they always did, and the lamps of
@@ -9,21 +11,24 @@
 #include "platform/device_watch.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
 
-class QBoxLayout;
 class QLabel;
 class QSocketNotifier;
+class QTabWidget;
 class QWidget;
 class Shape_widget;
 
 class Dongle_state_view {
 public:
-    // Puts the lamp and its words at the end of `layout` in `window`, tells
-    // the state now and starts listening.
-    Dongle_state_view(QWidget* window, QBoxLayout* layout);
+    // Puts the lamp and its words in the corner of `tabs`, tells the state
+    // now and starts listening; `window` is the one the system's messages
+    // come to.
+    Dongle_state_view(QWidget* window, QTabWidget* tabs);
     ~Dongle_state_view();
     Dongle_state_view(const Dongle_state_view&) = delete;
     Dongle_state_view& operator=(const Dongle_state_view&) = delete;
@@ -44,11 +49,25 @@ private:
         Dongle_state_view& view;
     };
 
+    // The tab widget grew or shrank: the words take what the tabs leave.
+    class Width_filter : public QObject {
+    public:
+        explicit Width_filter(Dongle_state_view& shown_in) : view(shown_in) {}
+        bool eventFilter(QObject* watched, QEvent* event) override;
+
+    private:
+        Dongle_state_view& view;
+    };
+
     void show(Dongle_state state);
+    void fit_words();
 
     QWidget* panel = nullptr;
+    QTabWidget* tabs = nullptr;
     Shape_widget* lamp = nullptr;
     QLabel* words = nullptr;
+    QString full_words;
+    Width_filter width_filter{*this};
     Dongle_state shown = Dongle_state::not_connected;
     Device_watch watch;
     QSocketNotifier* readable = nullptr;
@@ -56,6 +75,6 @@ private:
     std::uintptr_t registration = 0;
 };
 
-// The state in words, in the window's language: for a dongle present but
-// not usable, with what to do about it.
+// The state in words, in the window's language, one line: for a dongle
+// present but not usable, with what to do about it.
 QString dongle_state_text(Dongle_state state);

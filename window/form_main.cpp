@@ -58,7 +58,7 @@ TForm_main::TForm_main(QWidget* parent) : QWidget(parent)
         move(screen->availableGeometry().center() - rect().center());
     finish_solo_tab();
     finish_table_tab();
-    dongle_state_view = std::make_unique<Dongle_state_view>(this, window_layout);
+    dongle_state_view = std::make_unique<Dongle_state_view>(this, PageControl1);
 
     Timer_dongle = new QTimer(this);
     Timer_dongle->setObjectName(QStringLiteral("Timer_dongle"));

@@ -217,7 +217,7 @@ private:
     void show_import_summary(const Import_summary& summary);
     void store_history_change(const std::function<Store_problem(History_store&)>& change);
 
-    // The dongle's state under the tabs (window/dongle_state_view.h).
+    // The dongle's state beside the tabs (window/dongle_state_view.h).
     std::unique_ptr<Dongle_state_view> dongle_state_view;
 };
 

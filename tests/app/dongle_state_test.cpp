@@ -1,4 +1,4 @@
-// The dongle's state under the tabs: it follows the plug at once, with no
+// The dongle's state beside the tabs: it follows the plug at once, with no
 // click, shows why a present dongle cannot be used, is seen on every tab,
 // and is looked at afresh after a workflow that found no dongle, never
 // while nothing happens.
@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <cstdio>
 #include <functional>
@@ -26,11 +28,13 @@ class Dongle_state_window : public Window_test {
 protected:
     QLabel* words() { return control<QLabel>("Label_dongle_state"); }
     Shape_widget* lamp() { return control<Shape_widget>("Shape_dongle_state"); }
+    // The whole words; the label shows them cut short where room is short.
+    QString said() { return words()->toolTip(); }
 
     // The state the window shows: its words and the lamp's colour agree on it.
     bool shows(Dongle_state state)
     {
-        return words()->text() == dongle_state_text(state) &&
+        return said() == dongle_state_text(state) &&
                lamp()->brush_colour == (state == Dongle_state::connected       ? colour::green
                                         : state == Dongle_state::not_connected ? colour::red
                                                                                : colour::olive);
@@ -57,7 +61,7 @@ protected:
         plug_dongle();
         world.plug(false);
         world.plug(true);
-        ASSERT_TRUE(shows(Dongle_state::connected)) << words()->text().toStdString();
+        ASSERT_TRUE(shows(Dongle_state::connected)) << said().toStdString();
     }
 };
 
@@ -68,8 +72,8 @@ TEST_F(Dongle_state_window, FollowsUnplugAndPlugWithinTwoSecondsWithoutAClick)
     world.plug(false);
     const qint64 plugged_ms = ms_until_shown([&] { world.plug(true); }, Dongle_state::connected);
     const qint64 unplugged_ms = ms_until_shown([&] { world.plug(false); }, Dongle_state::not_connected);
-    EXPECT_GE(plugged_ms, 0) << "plugged in, the window still says: " << words()->text().toStdString();
-    EXPECT_GE(unplugged_ms, 0) << "pulled out, the window still says: " << words()->text().toStdString();
+    EXPECT_GE(plugged_ms, 0) << "plugged in, the window still says: " << said().toStdString();
+    EXPECT_GE(unplugged_ms, 0) << "pulled out, the window still says: " << said().toStdString();
     std::printf("simulated line: plug shown after %lld ms, unplug after %lld ms\n", static_cast<long long>(plugged_ms),
                 static_cast<long long>(unplugged_ms));
     EXPECT_EQ(system.open_files(), 0) << "looking must not keep the dongle open";
@@ -85,8 +89,8 @@ TEST_F(Dongle_state_window, TellsARefusedAndAHeldDongleApartWithWhatToDo)
     world.add_interface(refused);
     world.plug(false);
     world.plug(true);
-    EXPECT_TRUE(shows(Dongle_state::no_permission)) << words()->text().toStdString();
-    const QString fix = words()->text();
+    EXPECT_TRUE(shows(Dongle_state::no_permission)) << said().toStdString();
+    const QString fix = said();
     EXPECT_TRUE(fix.contains(QStringLiteral("plugdev")) || fix.contains(QStringLiteral("70-kvr27dust32.rules")) ||
                 fix.contains(QStringLiteral("USB")))
         << "the fix is named: " << fix.toStdString();
@@ -101,7 +105,7 @@ TEST_F(Dongle_state_window, TellsARefusedAndAHeldDongleApartWithWhatToDo)
     ASSERT_NE(other_program, win32::INVALID_HANDLE_VALUE);
     world.plug(false);
     world.plug(true);
-    EXPECT_TRUE(shows(Dongle_state::held_by_other_program)) << words()->text().toStdString();
+    EXPECT_TRUE(shows(Dongle_state::held_by_other_program)) << said().toStdString();
     win32::CloseHandle(other_program);
 }
 
@@ -116,7 +120,31 @@ TEST_F(Dongle_state_window, IsSeenOnEveryTabWithAnAccessibleName)
     }
     EXPECT_FALSE(words()->accessibleName().isEmpty());
     EXPECT_FALSE(lamp()->accessibleName().isEmpty());
-    EXPECT_EQ(lamp()->accessibleDescription(), words()->text()) << "the lamp says its state in words too";
+    EXPECT_EQ(lamp()->accessibleDescription(), said()) << "the lamp says its state in words too";
+}
+
+// The longest words beside the tabs: cut short in a narrow window, where
+// the tabs keep all their room (no scroll arrows), whole in a wide one.
+TEST_F(Dongle_state_window, LeavesTheTabsTheirRoomAndShowsTheWholeWordsWhereTheyFit)
+{
+    sim::Hid_interface refused = sim::dongle_b_interface();
+    refused.write_open_fails = true;
+    world.add_interface(refused);
+    world.plug(false);
+    world.plug(true);
+    QTabWidget* tabs = control<QTabWidget>("PageControl1");
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        tabs->setTabVisible(tab, true); // "Solo" too, as after the service login
+    form.resize(640, 480);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_GE(tabs->tabBar()->width(), tabs->tabBar()->sizeHint().width()) << "the tabs are squeezed";
+    EXPECT_TRUE(said().startsWith(words()->text().chopped(1))) << words()->text().toStdString();
+    EXPECT_LT(words()->text().size(), said().size()) << "640 px leave no room for the whole words";
+
+    form.resize(1366, 690);
+    QApplication::processEvents();
+    EXPECT_EQ(words()->text(), said());
 }
 
 // The dongle pulled out without a word from the system: the window does not
@@ -130,13 +158,13 @@ TEST_F(Dongle_state_window, LooksAgainOnceAfterAWorkflowFailedToConnect)
     EXPECT_TRUE(shows(Dongle_state::connected)) << "nothing told, nothing looked at";
     click("Button2"); // the survey
     EXPECT_TRUE(messages.contains(dongle_message));
-    EXPECT_TRUE(shows(Dongle_state::not_connected)) << words()->text().toStdString();
+    EXPECT_TRUE(shows(Dongle_state::not_connected)) << said().toStdString();
 
     world.plugged_in = true; // unannounced again
     sim::Hid_interface& dongle = world.interfaces.back();
     dongle.write_open_fails = true;
     click("Button2");
-    EXPECT_TRUE(shows(Dongle_state::no_permission)) << words()->text().toStdString();
+    EXPECT_TRUE(shows(Dongle_state::no_permission)) << said().toStdString();
 }
 
 TEST_F(Dongle_state_window, TheDemoSwitchPullsTheDongleOutAndPlugsItIn)
@@ -149,9 +177,9 @@ TEST_F(Dongle_state_window, TheDemoSwitchPullsTheDongleOutAndPlugsItIn)
     EXPECT_TRUE(plugged->isChecked());
     plugged->click();
     EXPECT_FALSE(world.plugged_in);
-    EXPECT_TRUE(shows(Dongle_state::not_connected)) << words()->text().toStdString();
+    EXPECT_TRUE(shows(Dongle_state::not_connected)) << said().toStdString();
     plugged->click();
-    EXPECT_TRUE(shows(Dongle_state::connected)) << words()->text().toStdString();
+    EXPECT_TRUE(shows(Dongle_state::connected)) << said().toStdString();
 }
 
 } // namespace

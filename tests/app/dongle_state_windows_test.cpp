@@ -28,7 +28,7 @@ constexpr GUID usb_device_class = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1C, 0x00
 
 class Dongle_state_messages : public Window_test {
 protected:
-    QString shown() { return control<QLabel>("Label_dongle_state")->text(); }
+    QString shown() { return control<QLabel>("Label_dongle_state")->toolTip(); }
 
     // WM_DEVICECHANGE as Windows sends it to a registered window.
     void deliver(WPARAM event, const GUID& interface_class)
