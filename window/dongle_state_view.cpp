@@ -70,9 +70,7 @@ QString dongle_state_text(Dongle_state state)
     case Dongle_state::held_by_other_program:
         break;
     }
-    return translated_text(QT_TRANSLATE_NOOP(
-        "TForm_main",
-        "Dongle KVR27 jest podłączony, ale używa go inny program: zamknij program, który korzysta z dongla."));
+    return translated_text(QT_TRANSLATE_NOOP("TForm_main", "Dongle KVR27: używa go inny program — zamknij go"));
 }
 
 Dongle_state_view::Dongle_state_view(QWidget* window, QTabWidget* tab_widget) : tabs(tab_widget)
