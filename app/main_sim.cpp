@@ -1,5 +1,6 @@
 // kvr27dust32-sim: the tool on the simulated demo line, at the speed of the
 // real clock, so every tab can be tried without a dongle.
+#include "app/demo_plug_switch.h"
 #include "app/run_tool.h"
 #include "platform/sim/sim_system.h"
 #include "sim/sim_world.h"
@@ -12,5 +13,5 @@ int main(int argc, char** argv)
     world.clock.real = true;
     world.keep_no_records();
     set_simulated_line(true);
-    return run_tool(argc, argv);
+    return run_tool(argc, argv, add_demo_plug_switch);
 }

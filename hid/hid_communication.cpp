@@ -11,6 +11,8 @@ constexpr const char* device_a_id = "VID_ABCD&PID_AAAA";
 constexpr const char* device_b_id = "VID_ABCD&PID_BBBB";
 constexpr bool overlapped_handles = true;
 
+std::uint64_t connects_failed = 0;
+
 // Each channel message goes to standard output on a line of its own and to
 // the diagnostic log with the "HID: " prefix.
 void message(const std::string& text)
@@ -72,8 +74,14 @@ bool HID_communication::connect(std::string device_letter)
             message(refusal_text(device_a ? "Device A" : "Device B", access_error));
         message(device_a ? "Error! Recreating device A..." : "Error! Recreating device B...");
         connected = false;
+        ++connects_failed;
         device.reset();
         device = std::make_unique<HID_device>();
     }
     return connected;
+}
+
+std::uint64_t failed_connects()
+{
+    return connects_failed;
 }

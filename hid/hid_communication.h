@@ -25,3 +25,8 @@ public:
     // Exactly "A" opens device A; every other text opens device B.
     bool connect(std::string device_letter);
 };
+
+// How many connects of any channel have failed in this process. A front end
+// compares it before and after a workflow to learn, without asking the
+// workflow, that the dongle was not to be had.
+std::uint64_t failed_connects();

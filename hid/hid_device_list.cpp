@@ -94,7 +94,7 @@ std::string hex_after(const std::string& id, const char* tag)
 
 } // namespace
 
-std::optional<std::vector<Listed_hid_device>> list_hid_devices()
+std::optional<std::vector<Listed_hid_device>> list_hid_devices(std::string_view only_vendor_product)
 {
     Dynamic_DLL_load dll;
     const win32::HDEVINFO list = dll.get_class_devs(&win32::hid_interface_class, nullptr, nullptr, list_flags);
@@ -109,7 +109,9 @@ std::optional<std::vector<Listed_hid_device>> list_hid_devices()
         Listed_hid_device device;
         device.hardware_id = hardware_id_of(dll, list, index);
         device.path = path_of(dll, list, interface_data);
-        device.open_error = device.path.empty() ? win32::ERROR_FILE_NOT_FOUND : try_open(device.path);
+        device.open_tried = only_vendor_product.empty() || vendor_product_of(device.hardware_id) == only_vendor_product;
+        if (device.open_tried)
+            device.open_error = device.path.empty() ? win32::ERROR_FILE_NOT_FOUND : try_open(device.path);
         devices.push_back(device);
     }
     dll.destroy_device_info_list(list);

@@ -2,8 +2,10 @@
 # The transport on a real kernel HID stack: boots a small guest under QEMU's
 # software emulation with Debian's cloud kernel, creates the dongle there
 # through /dev/uhid (answering with the simulated line's model) and runs the
-# product's code through the hidraw back end against it. Prints the guest's
-# one result line and fails unless it reads "pass".
+# product's code through the hidraw back end against it; then watches the
+# dongle's state through udev's monitor while the dongle is destroyed and
+# created. Prints the guest's two result lines (the transport's and the
+# watch's) and fails unless both read "pass".
 #
 #   scripts/test-kernel.sh            the test
 #   scripts/test-kernel.sh --figures  the test, then timing figures from the
@@ -26,7 +28,7 @@ fi
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVR27_WERROR=ON >/dev/null
 cmake "$build" >/dev/null  # picks up hidapi when it was just installed
-targets=(kvr27_virtual_dongle kvr27_kernel_test kvr27_kernel_expected)
+targets=(kvr27_virtual_dongle kvr27_kernel_test kvr27_kernel_expected kvr27_kernel_watch_test)
 [ -n "$figures" ] && targets+=(kvr27_hidapi_enumerate)
 cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 programs="$root/$build/tests/kernel"
@@ -74,15 +76,18 @@ cp /bin/busybox "$image/bin/busybox"
 cp "$kernel"/{hid,uhid,hid-generic}.ko "$image/lib/kvr27/"
 cp "$programs"/kvr27_virtual_dongle "$programs"/kvr27_kernel_test "$image/"
 (cd "$work" && "$programs/kvr27_kernel_expected" "$image/expected.txt" >/dev/null)
-if [ -n "$figures" ]; then
-    # A dynamically linked program brings its libraries and loader along.
-    cp "$programs/kvr27_hidapi_enumerate" "$image/"
-    ldd "$programs/kvr27_hidapi_enumerate" | awk '/=> \// { print $3 } /^\t\/[^ ]+ \(/ { print $1 }' |
+# A dynamically linked program brings its libraries and loader along.
+with_libraries() {
+    cp "$1" "$image/"
+    ldd "$1" | awk '/=> \// { print $3 } /^\t\/[^ ]+ \(/ { print $1 }' |
         while read -r library; do
             mkdir -p "$image$(dirname "$library")"
             cp -L "$library" "$image$library"
         done
-fi
+}
+# The dongle's state heard through libudev, which Debian ships shared only.
+with_libraries "$programs/kvr27_kernel_watch_test"
+[ -n "$figures" ] && with_libraries "$programs/kvr27_hidapi_enumerate"
 cat >"$image/init" <<'INIT'
 #!/bin/busybox sh
 /bin/busybox mount -t proc proc /proc
@@ -97,11 +102,15 @@ cd /tmp
 hidapi=""
 [ -x /kvr27_hidapi_enumerate ] && hidapi=/kvr27_hidapi_enumerate
 /kvr27_kernel_test /kvr27_virtual_dongle /expected.txt $KVR27_FIGURES $hidapi >/tmp/stdout.txt 2>/tmp/stderr.txt
+/kvr27_kernel_watch_test /kvr27_virtual_dongle >>/tmp/stdout.txt 2>>/tmp/stderr.txt
 /bin/busybox grep -v '^KVR27-' /tmp/stderr.txt >/tmp/details.txt
-/bin/busybox grep '^KVR27-' /tmp/stderr.txt || echo "KVR27-KERNEL-RESULT: fail the test program printed no result"
+/bin/busybox grep '^KVR27-' /tmp/stderr.txt
+/bin/busybox grep -q '^KVR27-KERNEL-RESULT' /tmp/stderr.txt || echo "KVR27-KERNEL-RESULT: fail the test program printed no result"
+/bin/busybox grep -q '^KVR27-WATCH-RESULT' /tmp/stderr.txt || echo "KVR27-WATCH-RESULT: fail the watch test printed no result"
 if [ -n "$KVR27_VERBOSE" ]; then
     /bin/busybox cat /tmp/details.txt
-elif ! /bin/busybox grep -q 'KVR27-KERNEL-RESULT: pass' /tmp/stderr.txt; then
+elif ! /bin/busybox grep -q 'KVR27-KERNEL-RESULT: pass' /tmp/stderr.txt ||
+    ! /bin/busybox grep -q 'KVR27-WATCH-RESULT: pass' /tmp/stderr.txt; then
     /bin/busybox tail -n 60 /tmp/details.txt
 fi
 /bin/busybox poweroff -f
@@ -127,8 +136,10 @@ if [ -z "$result" ]; then
     tail -n 40 <<<"$clean" >&2
     exit 1
 fi
+watch_result=$(grep -o 'KVR27-WATCH-RESULT: .*' <<<"$clean" | head -n1 || true)
 echo "$result"
-if [ "$result" != "KVR27-KERNEL-RESULT: pass" ]; then
+echo "${watch_result:-KVR27-WATCH-RESULT: fail the guest printed no watch result}"
+if [ "$result" != "KVR27-KERNEL-RESULT: pass" ] || [ "$watch_result" != "KVR27-WATCH-RESULT: pass" ]; then
     grep -v 'KVR27-' <<<"$clean" | tail -n 60 >&2
     exit 1
 fi

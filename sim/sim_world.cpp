@@ -55,7 +55,16 @@ Hid_interface& World::add_interface(Hid_interface hid)
 bool World::dongle_gone() const
 {
     // `exchanges` already counts the exchange in progress.
-    return unplugged_from_exchange >= 0 && exchanges > unplugged_from_exchange;
+    return !plugged_in || (unplugged_from_exchange >= 0 && exchanges > unplugged_from_exchange);
+}
+
+void World::plug(bool in)
+{
+    if (plugged_in == in)
+        return;
+    plugged_in = in;
+    if (on_plugging)
+        on_plugging();
 }
 
 void World::keep_no_records()

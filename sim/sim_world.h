@@ -51,6 +51,14 @@ struct World {
     // exchanges before it work, that one and every later one fail, and the
     // dongle is no longer listed or opened. -1: never.
     int unplugged_from_exchange = -1;
+    // The dongle in its socket, or pulled out by a hand (the demo's switch,
+    // a test): out, it is neither listed nor opened, and every transfer to
+    // it fails. `plug` changes it as a hand would and tells `on_plugging`,
+    // as a system tells of a device that came or went; setting the field
+    // itself changes it unannounced.
+    bool plugged_in = true;
+    std::function<void()> on_plugging;
+    void plug(bool in);
     bool refuse_requests = false;    // every transfer refused at once
     std::deque<bool> refused_writes; // one per write to the dongle, in order: true refuses that write at once
     bool transfers_never_complete = false;

@@ -5,6 +5,7 @@
 #include "survey/colours.h"
 #include "survey/surveyed_addresses.h"
 #include "survey/texts.h"
+#include "window/dongle_state_view.h"
 #include "window/grid_cell_delegate.h"
 #include "window/grid_copy.h"
 #include "window/grid_row_fit.h"
@@ -57,6 +58,7 @@ TForm_main::TForm_main(QWidget* parent) : QWidget(parent)
         move(screen->availableGeometry().center() - rect().center());
     finish_solo_tab();
     finish_table_tab();
+    dongle_state_view = std::make_unique<Dongle_state_view>(this, PageControl1);
 
     Timer_dongle = new QTimer(this);
     Timer_dongle->setObjectName(QStringLiteral("Timer_dongle"));

@@ -27,11 +27,13 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+class Dongle_state_view;
 class QPrinter;
 class QStringListModel;
 class QTimer;
@@ -235,6 +237,9 @@ private:
     void import_into_store(const QStringList& paths);
     void show_import_summary(const Import_summary& summary);
     void store_history_change(const std::function<Store_problem(History_store&)>& change);
+
+    // The dongle's state beside the tabs (window/dongle_state_view.h).
+    std::unique_ptr<Dongle_state_view> dongle_state_view;
 };
 
 // The grid's column titles in the window's language.

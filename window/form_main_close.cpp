@@ -3,6 +3,8 @@
 // left in mode 0 before the tool ends.
 #include "window/form_main.h"
 
+#include "hid/hid_communication.h"
+#include "window/dongle_state_view.h"
 #include "workflows/dongle_mode.h"
 
 #include <QCloseEvent>
@@ -20,8 +22,13 @@ void TForm_main::closeEvent(QCloseEvent* event)
 void TForm_main::run_workflow(const std::function<void()>& handler)
 {
     ++workflows_running;
+    const std::uint64_t failed_before = failed_connects();
     run_guarded(handler);
     --workflows_running;
+    // A workflow that found no dongle may have met a change the system did
+    // not tell of (a node whose access changed): one look, not a poll.
+    if (failed_connects() != failed_before)
+        dongle_state_view->look_again();
     // The start run may have left the line powered in mode 2.
     if (workflows_running == 0 && closing)
         leave_dongle_in_mode_0();

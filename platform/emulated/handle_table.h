@@ -18,8 +18,9 @@ struct Open_file {
     int device = -1;
     bool reading = false;
     bool writing = false;
-    bool numbered = false;  // the device's reports carry a report ID
-    win32::DWORD flags = 0; // as CreateFileA was given them
+    bool numbered = false;                                                   // the device's reports carry a report ID
+    win32::DWORD flags = 0;                                                  // as CreateFileA was given them
+    win32::DWORD sharing = win32::FILE_SHARE_READ | win32::FILE_SHARE_WRITE; // what later opens may do
 };
 
 struct Object {

@@ -51,11 +51,17 @@ HANDLE CreateFileA(LPCSTR file_name, DWORD access, DWORD share_mode, SECURITY_AT
             return INVALID_HANDLE_VALUE;
         }
         // Each channel opens the device twice and two channels may share
-        // it: an open that does not share reading and writing collides.
-        const bool in_use = std::any_of(handles.objects.begin(), handles.objects.end(), [i](const auto& entry) {
-            return entry.second.kind == Object::Kind::file && entry.second.file.device == static_cast<int>(i);
-        });
-        if (in_use && share_mode != (FILE_SHARE_READ | FILE_SHARE_WRITE)) {
+        // it: an open that does not share reading and writing collides
+        // with any other, as Windows has it, whichever came first.
+        constexpr DWORD shared = FILE_SHARE_READ | FILE_SHARE_WRITE;
+        bool in_use = false;
+        bool held = false;
+        for (const auto& [handle, object] : handles.objects)
+            if (object.kind == Object::Kind::file && object.file.device == static_cast<int>(i)) {
+                in_use = true;
+                held = held || object.file.sharing != shared;
+            }
+        if (held || (in_use && share_mode != shared)) {
             emulated::set_last_error(ERROR_SHARING_VIOLATION);
             return INVALID_HANDLE_VALUE;
         }
@@ -64,6 +70,7 @@ HANDLE CreateFileA(LPCSTR file_name, DWORD access, DWORD share_mode, SECURITY_AT
         file.file.writing = writing;
         file.file.reading = reading;
         file.file.flags = flags;
+        file.file.sharing = share_mode;
         emulated::set_last_error(ERROR_SUCCESS);
         return handles.add(std::move(file));
     }

@@ -34,7 +34,11 @@ System& system()
 
 sim::World& reset_world()
 {
+    // Who listens for the plug is the program's, not the line's: a fresh
+    // line is still heard.
+    std::function<void()> listener = std::move(sim::world().on_plugging);
     sim::world() = sim::World{};
+    sim::world().on_plugging = std::move(listener);
     system() = System(); // not System{}: GCC 12 wrongly warns of its map (-Wmaybe-uninitialized)
     emulated::set_last_error(win32::ERROR_SUCCESS);
     return sim::world();

@@ -100,8 +100,10 @@ class Monitor_box : public Window_test {};
 TEST_F(Monitor_box, UntickedTickOpensNothingAndChangesNothing)
 {
     plug_dongle();
+    // The dongle's state beside the tabs was looked at as the window opened.
+    const int loaded_before = system.libraries_loaded;
     form.Timer_dongleTimer();
-    EXPECT_EQ(system.libraries_loaded, 0);
+    EXPECT_EQ(system.libraries_loaded, loaded_before);
     EXPECT_TRUE(world.dongle.requests.empty());
     EXPECT_EQ(control<Shape_widget>("Shape_dongle")->brush_colour, colour::grey);
     EXPECT_EQ(control<QLabel>("Label_dev_state")->text(), QStringLiteral("DONGLE USB"));

@@ -10,6 +10,7 @@
 #include "platform/linux/device_list.h"
 #include "platform/linux/hidraw_backend.h"
 #include "protocol/msp430_bootloader.h"
+#include "tests/kernel/dongle_process.h"
 #include "tests/kernel/test_line.h"
 #include "tests/kernel/transcripts.h"
 #include "tests/support/call_records.h"
@@ -30,6 +31,7 @@
 
 namespace {
 
+using kernel_test::Dongle_process;
 using clock_type = std::chrono::steady_clock;
 
 // What the transport prescribes: a 25 ms pause before each transfer, then
@@ -71,68 +73,6 @@ int open_descriptors()
         ++count;
     return count - 1; // the iterator's own
 }
-
-class Dongle_process {
-public:
-    explicit Dongle_process(const char* program)
-    {
-        int to_child[2], from_child[2];
-        if (::pipe2(to_child, O_CLOEXEC) != 0 || ::pipe2(from_child, O_CLOEXEC) != 0)
-            return;
-        pid = ::fork();
-        if (pid == 0) {
-            ::dup2(to_child[0], STDIN_FILENO);
-            ::dup2(from_child[1], STDOUT_FILENO);
-            ::execl(program, program, static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(to_child[0]);
-        ::close(from_child[1]);
-        commands = to_child[1];
-        answers = from_child[0];
-    }
-
-    ~Dongle_process()
-    {
-        if (pid > 0) {
-            send("quit");
-            ::close(commands);
-            ::close(answers);
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-        }
-    }
-
-    // Sends one command and returns the dongle's answer ("ok" when done).
-    std::string command(const std::string& line)
-    {
-        if (!send(line))
-            return "error the virtual dongle is not running";
-        std::string answer;
-        for (;;) {
-            pollfd one{answers, POLLIN, 0};
-            if (::poll(&one, 1, 5000) <= 0)
-                return "error no answer from the virtual dongle to " + line;
-            char c = 0;
-            if (::read(answers, &c, 1) != 1)
-                return "error the virtual dongle stopped on " + line;
-            if (c == '\n')
-                return answer;
-            answer += c;
-        }
-    }
-
-private:
-    pid_t pid = -1;
-    int commands = -1;
-    int answers = -1;
-
-    bool send(const std::string& line)
-    {
-        const std::string text = line + "\n";
-        return pid > 0 && ::write(commands, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    }
-};
 
 // The kernel adds the hidraw node a little after the device is created.
 bool wait_for_nodes(std::size_t count)
