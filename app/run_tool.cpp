@@ -208,8 +208,6 @@ int run_tool(int argc, char** argv, void (*before_loop)())
                              QMessageBox::Ok);
         return another_copy_exit_code;
     }
-    if (before_loop == nullptr && qEnvironmentVariableIsSet(quit_after_start_variable))
-        before_loop = quit_after_first_pass;
     if (options.set_aside_damaged_history)
         set_aside_damaged_history(options, standard_streams(), translated_words);
     if (options.fill_demo_site)
@@ -221,6 +219,10 @@ int run_tool(int argc, char** argv, void (*before_loop)())
         const Destroyed_window_close destroyed_closes(&window);
         if (before_loop != nullptr)
             before_loop();
+        // Checks and measurements start the program and let it end once it
+        // stands, whatever the program adds before its loop.
+        if (qEnvironmentVariableIsSet(quit_after_start_variable))
+            quit_after_first_pass();
         QApplication::exec();
     } catch (const std::exception& error) {
         show_failure(error.what());

@@ -214,26 +214,6 @@ computed from the words: %3</translation>
         <translation>address %1 / %2</translation>
     </message>
     <message>
-        <source>Zapisz raport…</source>
-        <translation>Save report…</translation>
-    </message>
-    <message>
-        <source>Drukuj…</source>
-        <translation>Print…</translation>
-    </message>
-    <message>
-        <source>Porównaj z…</source>
-        <translation>Compare with…</translation>
-    </message>
-    <message>
-        <source>Obiekt:</source>
-        <translation>Site:</translation>
-    </message>
-    <message>
-        <source>Serwisant:</source>
-        <translation>Technician:</translation>
-    </message>
-    <message>
         <source>Zapisz raport</source>
         <translation>Save report</translation>
     </message>
@@ -650,10 +630,6 @@ computed from the words: %3</translation>
         <translation>the survey ID is not a UUID</translation>
     </message>
     <message>
-        <source>Linia:</source>
-        <translation>Line:</translation>
-    </message>
-    <message>
         <source>Historia</source>
         <translation>History</translation>
     </message>
@@ -810,10 +786,6 @@ computed from the words: %3</translation>
         <translation>survey date</translation>
     </message>
     <message>
-        <source>Bez porównania</source>
-        <translation>No comparison</translation>
-    </message>
-    <message>
         <source>raport dotyczy obiektu &quot;%1&quot;, a to badanie obiektu &quot;%2&quot;</source>
         <translation>the report is of the site &quot;%1&quot;, and this survey of the site &quot;%2&quot;</translation>
     </message>
@@ -928,6 +900,202 @@ computed from the words: %3</translation>
     <message>
         <source>%1 nie jest adresem serwera; adres zaczyna się od postgresql://</source>
         <translation>%1 is not a server's address; the address begins with postgresql://</translation>
+    </message>
+    <message>
+        <source>&amp;Zapisz raport…</source>
+        <translation>Save &amp;report…</translation>
+    </message>
+    <message>
+        <source>&amp;Drukuj…</source>
+        <translation>&amp;Print…</translation>
+    </message>
+    <message>
+        <source>&amp;Porównaj z…</source>
+        <translation>&amp;Compare with…</translation>
+    </message>
+    <message>
+        <source>&amp;Bez porównania</source>
+        <translation>&amp;No comparison</translation>
+    </message>
+    <message>
+        <source>&amp;Serwisant:</source>
+        <translation>&amp;Technician:</translation>
+    </message>
+    <message>
+        <source>Zapisz &amp;diagnostykę…</source>
+        <translation>Save &amp;diagnostics…</translation>
+    </message>
+    <message>
+        <source>Dongle włożony (demo)</source>
+        <translation>Dongle plugged in (demo)</translation>
+    </message>
+    <message>
+        <source>adres %1, %2, %3</source>
+        <translation>address %1, %2, %3</translation>
+    </message>
+    <message>
+        <source>adres %1, %2 %, %3</source>
+        <translation>address %1, %2%, %3</translation>
+    </message>
+    <message>
+        <source>adres %1, %2</source>
+        <translation>address %1, %2</translation>
+    </message>
+    <message>
+        <source>Dongle KVR27: system odmawia dostępu — użyj konta z dostępem do USB</source>
+        <translation>KVR27 dongle: access refused — use an account with access to USB devices</translation>
+    </message>
+    <message>
+        <source>Dongle KVR27: brak uprawnień — zainstaluj regułę udev 70-kvr27dust32.rules</source>
+        <translation>KVR27 dongle: no permission — install the udev rule 70-kvr27dust32.rules</translation>
+    </message>
+    <message>
+        <source>Dongle KVR27: brak uprawnień — zaloguj się ponownie (przy pracy zdalnej: grupa plugdev)</source>
+        <translation>KVR27 dongle: no permission — log in again (working remotely: the group plugdev)</translation>
+    </message>
+    <message>
+        <source>Dongle KVR27: podłączony</source>
+        <translation>KVR27 dongle: connected</translation>
+    </message>
+    <message>
+        <source>Dongle KVR27: niepodłączony</source>
+        <translation>KVR27 dongle: not connected</translation>
+    </message>
+    <message>
+        <source>Dongle KVR27: używa go inny program — zamknij go</source>
+        <translation>KVR27 dongle: in use by another program — close it</translation>
+    </message>
+    <message>
+        <source>Lampka stanu dongla KVR27</source>
+        <translation>KVR27 dongle state lamp</translation>
+    </message>
+    <message>
+        <source>Stan dongla KVR27</source>
+        <translation>KVR27 dongle state</translation>
+    </message>
+    <message>
+        <source>Prąd linii</source>
+        <translation>Line current</translation>
+    </message>
+    <message>
+        <source>Prąd linii odczytany z dongla przyciskiem „read urrent”</source>
+        <translation>The line current read from the dongle with &quot;read urrent&quot;</translation>
+    </message>
+    <message>
+        <source>Poziom zabrudzenia czujki</source>
+        <translation>Contamination level of the detector</translation>
+    </message>
+    <message>
+        <source>Postęp badania</source>
+        <translation>Survey progress</translation>
+    </message>
+    <message>
+        <source>Stan zabrudzenia czujek</source>
+        <translation>Contamination of the detectors</translation>
+    </message>
+    <message>
+        <source>Adresy 0–31; strzałki przechodzą między komórkami, Tab wychodzi z tabeli</source>
+        <translation>Addresses 0–31; the arrows move between cells, Tab leaves the table</translation>
+    </message>
+    <message>
+        <source>Czujki linii</source>
+        <translation>Detectors of the line</translation>
+    </message>
+    <message>
+        <source>Wykres zabrudzenia czujki</source>
+        <translation>Contamination plot of the detector</translation>
+    </message>
+    <message>
+        <source>Czujki do czyszczenia</source>
+        <translation>Detectors due for cleaning</translation>
+    </message>
+    <message>
+        <source>Kod dostępu</source>
+        <translation>Access code</translation>
+    </message>
+    <message>
+        <source>Kod serwisowy; Enter otwiera widok serwisowy</source>
+        <translation>The service code; Enter opens the service view</translation>
+    </message>
+    <message>
+        <source>Pyta adresy 0–31 i pokazuje zabrudzenie każdej czujki w tabeli (F5)</source>
+        <translation>Asks addresses 0–31 and shows the contamination of each detector in the table (F5)</translation>
+    </message>
+    <message>
+        <source>Odczytuje czujkę o wybranym adresie (F5)</source>
+        <translation>Reads the detector at the chosen address (F5)</translation>
+    </message>
+    <message>
+        <source>Co sekundę sprawdza dongle i wybraną czujkę i pokazuje ich stan lampkami</source>
+        <translation>Checks the dongle and the chosen detector every second and shows their state with the lamps</translation>
+    </message>
+    <message>
+        <source>Uruchamia linię czujek</source>
+        <translation>Starts the line of detectors</translation>
+    </message>
+    <message>
+        <source>Odczytuje prąd linii z dongla</source>
+        <translation>Reads the line current from the dongle</translation>
+    </message>
+    <message>
+        <source>Tryb wyjścia dongla 0</source>
+        <translation>Dongle output mode 0</translation>
+    </message>
+    <message>
+        <source>Tryb wyjścia dongla 1</source>
+        <translation>Dongle output mode 1</translation>
+    </message>
+    <message>
+        <source>Tryb wyjścia dongla 2</source>
+        <translation>Dongle output mode 2</translation>
+    </message>
+    <message>
+        <source>Zapisuje wartość 2 czujki w dzienniku</source>
+        <translation>Writes value 2 of the detector to the log</translation>
+    </message>
+    <message>
+        <source>Zapisuje wartość 9 czujki w dzienniku</source>
+        <translation>Writes value 9 of the detector to the log</translation>
+    </message>
+    <message>
+        <source>Zapisuje wartość 16 czujki w dzienniku</source>
+        <translation>Writes value 16 of the detector to the log</translation>
+    </message>
+    <message>
+        <source>Zapisuje wartość 17 czujki w dzienniku</source>
+        <translation>Writes value 17 of the detector to the log</translation>
+    </message>
+    <message>
+        <source>Otwiera widok serwisowy po wpisaniu kodu dostępu</source>
+        <translation>Opens the service view once the access code is typed</translation>
+    </message>
+    <message>
+        <source>adres %1</source>
+        <translation>address %1</translation>
+    </message>
+    <message>
+        <source>adres %1, %2: %3</source>
+        <translation>address %1, %2: %3</translation>
+    </message>
+    <message>
+        <source>Lampka dongla: %1</source>
+        <translation>Dongle lamp: %1</translation>
+    </message>
+    <message>
+        <source>Lampka czujki: %1</source>
+        <translation>Detector lamp: %1</translation>
+    </message>
+    <message>
+        <source>zgaszona</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>świeci na zielono</source>
+        <translation>lit green</translation>
+    </message>
+    <message>
+        <source>miga na czerwono</source>
+        <translation>blinking red</translation>
     </message>
 </context>
 </TS>
