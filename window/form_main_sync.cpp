@@ -28,6 +28,19 @@ QString utf8(const std::string& text)
 
 const char* const sync_server_key = "history/sync-server";
 
+// The box layout, at any depth below `layout`, that holds `widget` itself.
+QBoxLayout* layout_holding(QLayout* layout, QWidget* widget)
+{
+    if (layout == nullptr)
+        return nullptr;
+    if (layout->indexOf(widget) >= 0)
+        return qobject_cast<QBoxLayout*>(layout);
+    for (int index = 0; index < layout->count(); ++index)
+        if (QBoxLayout* found = layout_holding(layout->itemAt(index)->layout(), widget))
+            return found;
+    return nullptr;
+}
+
 } // namespace
 
 void TForm_main::bind_sync()
@@ -40,15 +53,11 @@ void TForm_main::bind_sync()
                       "samych obiektów. Nic nie jest usuwane.")));
     Button_history_sync->setAccessibleDescription(Button_history_sync->toolTip());
     // Beside the import buttons, in their row.
-    if (auto* row = qobject_cast<QBoxLayout*>(Button_history_import_folder->parentWidget()->layout()))
-        for (int index = 0; index < row->count(); ++index)
-            if (row->itemAt(index)->widget() == Button_history_import_folder) {
-                row->insertWidget(index + 1, Button_history_sync);
-                break;
-            }
-    if (Button_history_sync->parentWidget() == nullptr)
-        if (QLayout* layout = Button_history_import_folder->parentWidget()->layout())
-            layout->addWidget(Button_history_sync);
+    if (QBoxLayout* row =
+            layout_holding(Button_history_import_folder->parentWidget()->layout(), Button_history_import_folder))
+        row->insertWidget(row->indexOf(Button_history_import_folder) + 1, Button_history_sync);
+    else if (QLayout* layout = Button_history_import_folder->parentWidget()->layout())
+        layout->addWidget(Button_history_sync);
     connect(Button_history_sync, &QPushButton::clicked, this,
             [this] { run_guarded([this] { Button_history_syncClick(); }); });
 }
