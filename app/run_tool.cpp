@@ -5,6 +5,7 @@
 #include "command_line/command_line.h"
 #include "command_line/history_commands.h"
 #include "command_line/survey_command.h"
+#include "diagnostics/tool_settings.h"
 #include "language/language.h"
 #include "log/console_echo.h"
 #include "platform/output_signals.h"
@@ -13,6 +14,7 @@
 #include "survey/tool_version.h"
 #include "timing/pause.h"
 #include "window/form_main.h"
+#include "window/window_place.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -216,10 +218,13 @@ int run_tool(int argc, char** argv, void (*before_loop)())
     try {
         TForm_main window;
         window.history_path = options.history_path;
+        QSettings settings = tool_settings();
+        restore_window_place(window, settings);
         window.show();
         if (before_loop != nullptr)
             before_loop();
         QApplication::exec();
+        remember_window_place(window, settings);
     } catch (const std::exception& error) {
         show_failure(error.what());
     } catch (...) {

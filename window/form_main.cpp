@@ -9,6 +9,7 @@
 #include "window/grid_copy.h"
 #include "window/grid_row_fit.h"
 #include "window/shape_widget.h"
+#include "window/window_place.h"
 #include "workflows/workflow_stop.h"
 
 #include <QCheckBox>
@@ -53,10 +54,10 @@ TForm_main::TForm_main(QWidget* parent) : QWidget(parent)
     setWindowTitle(on_simulated_line() ? QString::fromUtf8(text::caption) + QStringLiteral(" — ") +
                                              translated_text(text::simulated_line)
                                        : QString::fromUtf8(text::caption));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     finish_solo_tab();
     finish_table_tab();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(opening_place(size_showing_all_rows(*this, *Grid, grid_row_height), screen->availableGeometry()));
 
     Timer_dongle = new QTimer(this);
     Timer_dongle->setObjectName(QStringLiteral("Timer_dongle"));
