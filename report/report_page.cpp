@@ -14,7 +14,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRectF>
-#include <QTextOption>
 
 #include <algorithm>
 #include <optional>
@@ -71,20 +70,19 @@ public:
         return chosen;
     }
 
-    // Height a wrapped paragraph takes at the full width. Lines break
-    // between words, and inside a word longer than the line (a site's name
-    // typed without spaces), so nothing runs off the page.
+    // Height a wrapped paragraph takes at the full width.
     double paragraph_height(const QString& text, const QFont& chosen) const
     {
         painter.setFont(chosen);
-        return painter.boundingRect(QRectF(area.left(), 0, area.width(), area.height()), text, wrapping()).height();
+        return painter.boundingRect(QRectF(area.left(), 0, area.width(), area.height()), text, paragraph_wrapping())
+            .height();
     }
 
     void paragraph(const QString& text, const QFont& chosen)
     {
         const double height = paragraph_height(text, chosen);
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(area.left(), top, area.width(), height), text, wrapping());
+        painter.drawText(QRectF(area.left(), top, area.width(), height), text, paragraph_wrapping());
         top += height;
     }
 
@@ -96,20 +94,13 @@ public:
         std::vector<QString> titles;
         for (const Report_column& column : table.columns)
             titles.push_back(column.title);
-        draw_row(table, titles, report_table_font(true), row_height, title_row_colour, std::nullopt);
+        draw_row(table, titles, report_table_font(true, table.points), row_height, title_row_colour, std::nullopt);
         for (std::size_t index = 0; index < table.rows.size(); ++index)
-            draw_row(table, table.rows[index], report_table_font(false), row_height, QColor(),
+            draw_row(table, table.rows[index], report_table_font(false, table.points), row_height, QColor(),
                      table.level_fills[index]);
     }
 
 private:
-    static QTextOption wrapping()
-    {
-        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        return option;
-    }
-
     QPainter& painter;
     QRectF area;
     double top;

@@ -12,7 +12,9 @@
 
 namespace {
 
-constexpr double table_points = 9.0;
+constexpr double largest_points = 9.0;
+constexpr double smallest_points = 7.0;
+constexpr double points_step = 0.5;
 // Rounding in the PDF's glyph positions: a text measured exactly as wide
 // as its room may still lose its last pixel.
 constexpr double spare_pixels = 2.0;
@@ -61,34 +63,56 @@ std::vector<QString> row_texts(const Survey_result& result, const Report_details
     return cells;
 }
 
+struct Wanted_widths {
+    std::vector<double> texts;  // the widest text of each column
+    std::vector<double> titles; // each column's title alone
+    // What the table needs at the least: the location down to its title.
+    double least = 0;
+};
+
+Wanted_widths wanted_widths(const Report_table& table, const QPaintDevice& device, double points)
+{
+    // The device's own metrics: a PDF of 300 dpi measures otherwise than
+    // the screen.
+    const QFontMetricsF title_metrics(report_table_font(true, points), &device);
+    const QFontMetricsF cell_metrics(report_table_font(false, points), &device);
+    const double padding = 2 * report_cell_padding_mm * device.logicalDpiX() / millimetres_per_inch + spare_pixels;
+    Wanted_widths wanted;
+    for (std::size_t index = 0; index < table.columns.size(); ++index) {
+        const double title = title_metrics.horizontalAdvance(table.columns[index].title) + padding;
+        double widest = title;
+        for (const std::vector<QString>& row : table.rows)
+            widest = std::max(widest, cell_metrics.horizontalAdvance(row[index]) + padding);
+        wanted.titles.push_back(title);
+        wanted.texts.push_back(widest);
+        wanted.least += table.columns[index].elided ? title : widest;
+    }
+    return wanted;
+}
+
 // Fits the widths the columns' texts want to the table's width. Room left
 // over goes to every column in proportion to its width. When the texts want
 // more than the table has, the location gives up its room down to its
-// title's width; only then do all columns narrow alike.
-void fit_widths(Report_table& table, const std::vector<double>& wanted, const std::vector<double>& title_widths,
-                double table_width)
+// title's width; only past that do all columns narrow alike.
+void fit_widths(Report_table& table, const Wanted_widths& wanted, double table_width)
 {
-    std::vector<double> widths = wanted;
+    std::vector<double> widths = wanted.texts;
     const auto total = [&] { return std::accumulate(widths.begin(), widths.end(), 0.0); };
-    const auto location = std::find_if(table.columns.begin(), table.columns.end(),
-                                       [](const Report_column& column) { return column.elided; });
-    const std::size_t location_index = static_cast<std::size_t>(location - table.columns.begin());
-    if (location != table.columns.end() && total() > table_width)
-        widths[location_index] =
-            std::max(title_widths[location_index], widths[location_index] - (total() - table_width));
-    const double sum = total();
-    const double scale = table_width / sum;
+    for (std::size_t index = 0; index < widths.size(); ++index)
+        if (table.columns[index].elided && total() > table_width)
+            widths[index] = std::max(wanted.titles[index], widths[index] - (total() - table_width));
+    const double scale = table_width / total();
     for (std::size_t index = 0; index < widths.size(); ++index)
         table.columns[index].width = widths[index] * scale;
 }
 
 } // namespace
 
-QFont report_table_font(bool title_row)
+QFont report_table_font(bool title_row, double points)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(table_points);
+    font.setPointSizeF(points);
     font.setBold(title_row);
     return font;
 }
@@ -106,21 +130,12 @@ Report_table report_table(const Survey_result& result, const Report_details& det
         table.level_fills.push_back(result.records[address].colour);
     }
 
-    // The device's own metrics: a PDF of 300 dpi measures otherwise than
-    // the screen.
-    const QFontMetricsF title_metrics(report_table_font(true), &device);
-    const QFontMetricsF cell_metrics(report_table_font(false), &device);
-    const double padding = 2 * report_cell_padding_mm * device.logicalDpiX() / millimetres_per_inch + spare_pixels;
-    std::vector<double> title_widths;
-    std::vector<double> wanted;
-    for (std::size_t index = 0; index < table.columns.size(); ++index) {
-        const double title = title_metrics.horizontalAdvance(table.columns[index].title) + padding;
-        double widest = title;
-        for (const std::vector<QString>& row : table.rows)
-            widest = std::max(widest, cell_metrics.horizontalAdvance(row[index]) + padding);
-        title_widths.push_back(title);
-        wanted.push_back(widest);
-    }
-    fit_widths(table, wanted, title_widths, table_width);
+    // The comparison's and the location's columns together may want more
+    // than the page is wide: the table's type is then made smaller, a
+    // step at a time, rather than any caption cut.
+    for (table.points = largest_points; table.points > smallest_points; table.points -= points_step)
+        if (wanted_widths(table, device, table.points).least <= table_width)
+            break;
+    fit_widths(table, wanted_widths(table, device, table.points), table_width);
     return table;
 }

@@ -28,10 +28,13 @@ struct Report_table {
     std::vector<std::vector<QString>> rows; // one per address, a text per column
     std::vector<std::uint32_t> level_fills; // the level cell's colour, per row
     int level_column = 2;
+    // The size of the table's type: smaller than usual only when the
+    // texts would not fit the page's width otherwise.
+    double points = 9.0;
 };
 
 // The fonts the table is drawn in, and the room beside a cell's text.
-QFont report_table_font(bool title_row);
+QFont report_table_font(bool title_row, double points);
 inline constexpr double report_cell_padding_mm = 1.5;
 
 // The table's texts in the language of `details.words`, with the widths
