@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -56,8 +57,11 @@ TEST(Window_place, OpensShowingEveryRowWhereTheScreenAllowsWithButtonsWhole)
 
         // The platform may shift the window by its frame once shown.
         EXPECT_TRUE(screen_area().contains(form.geometry().topLeft()));
-        EXPECT_LE(form.width(), screen_area().width());
-        EXPECT_LE(form.height(), screen_area().height());
+        // No larger than the screen, unless its controls need more (a
+        // small screen, wide fonts).
+        const QSize smallest = form.minimumSizeHint();
+        EXPECT_LE(form.width(), std::max(screen_area().width(), smallest.width()));
+        EXPECT_LE(form.height(), std::max(screen_area().height(), smallest.height()));
         for (QPushButton* button : {form.Button2, form.Button_save_report, form.Button_print_report,
                                     form.Button_compare, form.Button_no_comparison})
             EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
@@ -131,6 +135,8 @@ TEST(Window_place, RemembersWhereItWasLeftAndIgnoresAPlaceOffEveryScreen)
     }
     // Somewhere else than it opens, and no smaller than it can be.
     const QRect left_at(QPoint(area.left() + 7, area.top() + 9), smallest + QSize(20, 30));
+    if (!area.contains(left_at))
+        GTEST_SKIP() << "the window's smallest size does not fit this screen";
     {
         sim_system::reset_world();
         TForm_main form;
