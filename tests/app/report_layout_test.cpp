@@ -11,6 +11,7 @@
 #include "tests/support/test_support.h"
 
 #include <QBuffer>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -48,6 +49,10 @@ protected:
 
 TEST_F(Report_layout, EveryColumnIsAsWideAsItsTextsInBothLanguages)
 {
+    // The offscreen platform of the Windows build under Wine finds no font
+    // at all: its metrics measure no text a report would show.
+    if (QFontInfo(report_table_font(false, 9)).family().isEmpty())
+        GTEST_SKIP() << "no font to measure with on this platform";
     QBuffer file;
     file.open(QIODevice::WriteOnly);
     QPdfWriter page(&file);
