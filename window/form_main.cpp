@@ -5,6 +5,7 @@
 #include "survey/colours.h"
 #include "survey/surveyed_addresses.h"
 #include "survey/texts.h"
+#include "window/caption_room.h"
 #include "window/grid_cell_delegate.h"
 #include "window/grid_copy.h"
 #include "window/grid_row_fit.h"
@@ -56,6 +57,7 @@ TForm_main::TForm_main(QWidget* parent) : QWidget(parent)
                                        : QString::fromUtf8(text::caption));
     finish_solo_tab();
     finish_table_tab();
+    give_captions_room({Button2, Button_save_report, Button_print_report, Button_compare, Button_no_comparison});
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(opening_place(size_showing_all_rows(*this, *Grid, grid_row_height), screen->availableGeometry()));
 
