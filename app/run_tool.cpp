@@ -5,6 +5,7 @@
 #include "command_line/command_line.h"
 #include "command_line/history_commands.h"
 #include "command_line/survey_command.h"
+#include "diagnostics/tool_settings.h"
 #include "language/language.h"
 #include "log/console_echo.h"
 #include "platform/output_signals.h"
@@ -14,6 +15,7 @@
 #include "timing/pause.h"
 #include "window/destroyed_window_close.h"
 #include "window/form_main.h"
+#include "window/window_place.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -215,6 +217,8 @@ int run_tool(int argc, char** argv, void (*before_loop)())
     try {
         TForm_main window;
         window.history_path = options.history_path;
+        QSettings settings = tool_settings();
+        restore_window_place(window, settings);
         window.show();
         const Destroyed_window_close destroyed_closes(&window);
         if (before_loop != nullptr)
@@ -224,6 +228,7 @@ int run_tool(int argc, char** argv, void (*before_loop)())
         if (qEnvironmentVariableIsSet(quit_after_start_variable))
             quit_after_first_pass();
         QApplication::exec();
+        remember_window_place(window, settings);
     } catch (const std::exception& error) {
         show_failure(error.what());
     } catch (...) {

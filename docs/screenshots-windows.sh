@@ -30,8 +30,8 @@ sleep 1
 source "$docs/screenshot-steps.sh"
 find_window 100
 sleep 2
-# Tall enough for all 32 addresses, as on a laptop screen.
-xdotool windowsize "$window" 636 870
+# The window as it opens, tall enough for all 32 addresses: never narrower
+# than its buttons need, so no caption is squeezed against its border.
 xdotool windowmove "$window" 0 0
 sleep 1
 measure

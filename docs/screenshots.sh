@@ -44,13 +44,13 @@ click 100 49
 xdotool type --delay 40 "tovrik582"
 click 258 49
 
-# Tab row now: "Solo", "Tabela", "Historia", "Ustawienia". The survey; then the window
-# tall enough for all 32 rows.
+# Tab row now: "Solo", "Tabela", "Historia", "Ustawienia". The survey, in
+# the window as it opens: tall enough for all 32 rows.
 click 81 13
 click 115 44
 sleep 2
 settle
-xdotool windowmove "$window" 0 0 windowsize "$window" 636 870
+xdotool windowmove "$window" 0 0
 sleep 1
 measure
 xdotool mousemove 1200 1000

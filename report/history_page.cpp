@@ -100,10 +100,10 @@ public:
     {
         painter.setFont(chosen);
         const QRectF needed =
-            painter.boundingRect(QRectF(area.left(), 0, area.width(), area.height()), Qt::TextWordWrap, text);
+            painter.boundingRect(QRectF(area.left(), 0, area.width(), area.height()), text, paragraph_wrapping());
         make_room(needed.height());
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(area.left(), top, area.width(), needed.height()), Qt::TextWordWrap, text);
+        painter.drawText(QRectF(area.left(), top, area.width(), needed.height()), text, paragraph_wrapping());
         top += needed.height();
     }
 

@@ -2,6 +2,7 @@
 
 #include "report/history_page.h"
 #include "report/page_style.h"
+#include "report/report_table.h"
 #include "survey/detector_band.h"
 #include "survey/survey_summary.h"
 #include "survey/texts.h"
@@ -15,6 +16,7 @@
 #include <QRectF>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -22,10 +24,8 @@ namespace {
 constexpr double margin_mm = 15.0;
 constexpr double title_points = 16.0;
 constexpr double text_points = 10.0;
-constexpr double table_points = 9.0;
 constexpr double small_points = 7.0;
 constexpr double tallest_row_mm = 6.5;
-constexpr double cell_padding_mm = 1.5;
 // The history's due list looks this far past the survey's day.
 constexpr double days_ahead_due = 365;
 
@@ -50,15 +50,9 @@ std::string dash_if_empty(const std::string& text)
     return text.empty() ? std::string("—") : text;
 }
 
-struct Column {
-    const char* title;
-    double share; // of the table's width
-};
-
 class Page_writer {
 public:
-    Page_writer(QPainter& target, const QRectF& page_area, Translate language)
-        : painter(target), area(page_area), top(page_area.top()), words(language)
+    Page_writer(QPainter& target, const QRectF& page_area) : painter(target), area(page_area), top(page_area.top())
     {
         const double dpi = painter.device() != nullptr ? painter.device()->logicalDpiY() : 96;
         pixels_per_mm = dpi / millimetres_per_inch;
@@ -80,7 +74,7 @@ public:
     double paragraph_height(const QString& text, const QFont& chosen) const
     {
         painter.setFont(chosen);
-        return painter.boundingRect(QRectF(area.left(), 0, area.width(), area.height()), Qt::TextWordWrap, text)
+        return painter.boundingRect(QRectF(area.left(), 0, area.width(), area.height()), text, paragraph_wrapping())
             .height();
     }
 
@@ -88,55 +82,57 @@ public:
     {
         const double height = paragraph_height(text, chosen);
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(area.left(), top, area.width(), height), Qt::TextWordWrap, text);
+        painter.drawText(QRectF(area.left(), top, area.width(), height), text, paragraph_wrapping());
         top += height;
     }
 
     void gap(double millimetres) { top += mm(millimetres); }
     double remaining() const { return area.bottom() - top; }
 
-    void table(const std::vector<Column>& columns, const std::vector<std::vector<QString>>& rows,
-               const std::vector<std::uint32_t>& level_fills, int level_column, double row_height)
+    void table(const Report_table& table, double row_height)
     {
-        const QFont title_font = font(table_points, true);
-        const QFont cell_font = font(table_points);
-        draw_row(columns, nullptr, title_font, row_height, title_row_colour, -1, 0);
-        for (std::size_t index = 0; index < rows.size(); ++index)
-            draw_row(columns, &rows[index], cell_font, row_height, QColor(), level_column, level_fills[index]);
+        std::vector<QString> titles;
+        for (const Report_column& column : table.columns)
+            titles.push_back(column.title);
+        draw_row(table, titles, report_table_font(true, table.points), row_height, title_row_colour, std::nullopt);
+        for (std::size_t index = 0; index < table.rows.size(); ++index)
+            draw_row(table, table.rows[index], report_table_font(false, table.points), row_height, QColor(),
+                     table.level_fills[index]);
     }
 
 private:
     QPainter& painter;
     QRectF area;
     double top;
-    Translate words;
     double pixels_per_mm = 1;
     QFont base_font;
 
-    void draw_row(const std::vector<Column>& columns, const std::vector<QString>* cells, const QFont& chosen,
-                  double height, const QColor& background, int level_column, std::uint32_t level_fill)
+    // `level_fill` is the level cell's colour in a row of readings; the
+    // title row has none.
+    void draw_row(const Report_table& table, const std::vector<QString>& cells, const QFont& chosen, double height,
+                  const QColor& background, std::optional<std::uint32_t> level_fill)
     {
         painter.setFont(chosen);
         double left = area.left();
-        for (std::size_t index = 0; index < columns.size(); ++index) {
-            const double width = area.width() * columns[index].share;
+        for (std::size_t index = 0; index < table.columns.size(); ++index) {
+            const double width = table.columns[index].width;
             const QRectF cell(left, top, width, height);
             QColor text_colour = Qt::black;
-            if (static_cast<int>(index) == level_column) {
-                painter.fillRect(cell, bgr(level_fill));
-                text_colour = bgr(readable_text_colour(level_fill));
+            if (level_fill && static_cast<int>(index) == table.level_column) {
+                painter.fillRect(cell, bgr(*level_fill));
+                text_colour = bgr(readable_text_colour(*level_fill));
             } else if (background.isValid()) {
                 painter.fillRect(cell, background);
             }
             painter.setPen(QPen(rule_colour, mm(rule_width_mm)));
             painter.drawRect(cell);
             painter.setPen(text_colour);
-            const QString text = cells != nullptr ? (*cells)[index] : said(words, columns[index].title);
-            // A long text (a location, a translated title) ends in "…"
-            // inside its cell rather than running over the next one.
-            const QRectF inside = cell.adjusted(mm(cell_padding_mm), 0, -mm(cell_padding_mm), 0);
-            painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter,
-                             painter.fontMetrics().elidedText(text, Qt::ElideRight, static_cast<int>(inside.width())));
+            // The columns are as wide as their texts; a location longer
+            // than its room ends in "…" rather than running over the page.
+            const QRectF inside = cell.adjusted(mm(report_cell_padding_mm), 0, -mm(report_cell_padding_mm), 0);
+            painter.drawText(
+                inside, Qt::AlignLeft | Qt::AlignVCenter,
+                painter.fontMetrics().elidedText(cells[index], Qt::ElideRight, static_cast<int>(inside.width())));
             left += width;
         }
         top += height;
@@ -156,7 +152,7 @@ void paint_report_page(QPainter& painter, const QRectF& area, const Survey_resul
 {
     painter.save();
     const Translate words = details.words;
-    Page_writer page(painter, area, words);
+    Page_writer page(painter, area);
     page.paragraph(said(words, report_title), page.font(title_points, true));
     if (details.simulated_line)
         page.paragraph(said(words, simulated_report_mark), page.font(text_points, true));
@@ -185,55 +181,15 @@ void paint_report_page(QPainter& painter, const QRectF& area, const Survey_resul
         page.paragraph(utf8(comparison_sentence(*comparison, words)), body);
     page.gap(gap_mm);
 
-    std::vector<Column> columns = {{QT_TRANSLATE_NOOP("TForm_main", "adres"), 0.12},
-                                   {QT_TRANSLATE_NOOP("TForm_main", "uwagi"), 0.18},
-                                   {QT_TRANSLATE_NOOP("TForm_main", "zabrudzenie"), 0.2},
-                                   {QT_TRANSLATE_NOOP("TForm_main", "pasmo"), 0.5}};
-    if (comparison)
-        columns = {
-            {QT_TRANSLATE_NOOP("TForm_main", "adres"), 0.08},       {QT_TRANSLATE_NOOP("TForm_main", "uwagi"), 0.12},
-            {QT_TRANSLATE_NOOP("TForm_main", "zabrudzenie"), 0.14}, {QT_TRANSLATE_NOOP("TForm_main", "pasmo"), 0.22},
-            {QT_TRANSLATE_NOOP("TForm_main", "poprzednio"), 0.12},  {QT_TRANSLATE_NOOP("TForm_main", "zmiana"), 0.14},
-            {QT_TRANSLATE_NOOP("TForm_main", "prognoza 61%"), 0.18}};
-    // The location, only when some detector's is known, takes its share
-    // from the band's wide column alone, so that the narrow ones keep their
-    // captions whole; beside a comparison from every column alike.
-    const bool locations_known = any_location(details);
-    if (locations_known) {
-        const double location_share = comparison ? 0.16 : 0.25;
-        if (comparison)
-            for (Column& column : columns)
-                column.share *= 1.0 - location_share;
-        else
-            columns[3].share -= location_share;
-        columns.push_back({QT_TRANSLATE_NOOP("TForm_main", "miejsce"), location_share});
-    }
-    std::vector<std::vector<QString>> rows;
-    std::vector<std::uint32_t> fills;
-    for (std::size_t address = 0; address < result.records.size(); ++address) {
-        const KVR27_dust_data& record = result.records[address];
-        std::vector<QString> cells = {QString::number(address),
-                                      said(words, record.present ? text::present : text::absent),
-                                      utf8(level_text(record, words)), said(words, band_words(band_of(record)))};
-        if (comparison) {
-            const Detector_change& change = comparison->detectors[address];
-            cells.push_back(utf8(level_text(change.earlier, words)));
-            cells.push_back(utf8(change_text(change, words)));
-            cells.push_back(utf8(forecast_text(change, words)));
-        }
-        if (locations_known)
-            cells.push_back(utf8(details.locations[address]));
-        rows.push_back(cells);
-        fills.push_back(record.colour);
-    }
+    const Report_table table = report_table(result, details, *painter.device(), area.width());
 
     const QString summary = utf8(summary_sentence(result, words));
     const QString to_clean = utf8(to_clean_sentence(result, words));
     const double below_table =
         page.mm(gap_mm) + page.paragraph_height(summary, body) + page.mm(1) + page.paragraph_height(to_clean, body);
-    const double row_height =
-        std::min(page.mm(tallest_row_mm), (page.remaining() - below_table) / static_cast<double>(rows.size() + 1));
-    page.table(columns, rows, fills, 2, row_height);
+    const double row_height = std::min(page.mm(tallest_row_mm),
+                                       (page.remaining() - below_table) / static_cast<double>(table.rows.size() + 1));
+    page.table(table, row_height);
     page.gap(gap_mm);
     page.paragraph(summary, body);
     page.gap(1);

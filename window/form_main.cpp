@@ -6,10 +6,12 @@
 #include "survey/surveyed_addresses.h"
 #include "survey/texts.h"
 #include "window/dongle_state_view.h"
+#include "window/caption_room.h"
 #include "window/grid_cell_delegate.h"
 #include "window/grid_copy.h"
 #include "window/grid_row_fit.h"
 #include "window/shape_widget.h"
+#include "window/window_place.h"
 #include "workflows/workflow_stop.h"
 
 #include <QCheckBox>
@@ -54,11 +56,12 @@ TForm_main::TForm_main(QWidget* parent) : QWidget(parent)
     setWindowTitle(on_simulated_line() ? QString::fromUtf8(text::caption) + QStringLiteral(" — ") +
                                              translated_text(text::simulated_line)
                                        : QString::fromUtf8(text::caption));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     finish_solo_tab();
     finish_table_tab();
     dongle_state_view = std::make_unique<Dongle_state_view>(this, PageControl1);
+    give_captions_room({Button2, Button_save_report, Button_print_report, Button_compare, Button_no_comparison});
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(opening_place(size_showing_all_rows(*this, *Grid, grid_row_height), screen->availableGeometry()));
 
     Timer_dongle = new QTimer(this);
     Timer_dongle->setObjectName(QStringLiteral("Timer_dongle"));
