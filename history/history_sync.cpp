@@ -119,7 +119,7 @@ Store_problem exchange_with_server(History_store& local, Store_connection& here,
                         "CREATE TEMPORARY TABLE sync_sites (site TEXT NOT NULL) ON COMMIT DROP") ||
         !server.copy_in("COPY sync_local_ids (kind, id) FROM STDIN", local_ids) ||
         !server.copy_in("COPY sync_sites (site) FROM STDIN", sites) ||
-        !server.execute("CREATE INDEX ON sync_local_ids (kind, id); ANALYZE sync_local_ids; ANALYZE sync_sites"))
+        !server.execute("ANALYZE sync_local_ids; ANALYZE sync_sites"))
         return failed(server);
 
     // What the server lacks, sent as COPY rows and added in the order of
