@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#if KVR27_POSTGRESQL
+#  include <openssl/evp.h>
+#endif
+
 // The connections of two stores, for the one piece of work that reads and
 // writes rows of both as they are.
 struct Store_sync_access {
@@ -88,6 +92,92 @@ void append_copy_row(std::string& rows, const Row& row)
     }
     rows += '\n';
 }
+
+#if KVR27_POSTGRESQL
+// A second synchronisation usually finds both sides alike. Before any
+// identifier is sent, each side digests its identifiers of every table
+// (sorted by their bytes, one per line, SHA-256): this store all of its
+// own, the server those of this store's sites. Alike in every table, the
+// server holds all this store has and this store all the server holds for
+// its sites, and there is nothing to exchange. Any difference, or a
+// store whose rows the server would count otherwise, leads to the full
+// exchange, which is right in every case.
+const char* const server_digests_sql =
+    "SELECT "
+    "(SELECT encode(sha256(convert_to(coalesce(string_agg(t.id, E'\\n' ORDER BY t.id COLLATE \"C\"), ''), "
+    "'UTF8')), 'hex') FROM surveys t WHERE t.site = ANY(?1::text[]) "
+    "OR t.id IN (SELECT survey FROM placements WHERE site = ANY(?1::text[]))), "
+    "(SELECT encode(sha256(convert_to(coalesce(string_agg(t.id, E'\\n' ORDER BY t.id COLLATE \"C\"), ''), "
+    "'UTF8')), 'hex') FROM placements t WHERE t.survey IN (SELECT id FROM surveys WHERE site = ANY(?1::text[])) "
+    "OR t.survey IN (SELECT survey FROM placements WHERE site = ANY(?1::text[]))), "
+    "(SELECT encode(sha256(convert_to(coalesce(string_agg(t.id, E'\\n' ORDER BY t.id COLLATE \"C\"), ''), "
+    "'UTF8')), 'hex') FROM locations t WHERE t.site = ANY(?1::text[])), "
+    "(SELECT encode(sha256(convert_to(coalesce(string_agg(t.id, E'\\n' ORDER BY t.id COLLATE \"C\"), ''), "
+    "'UTF8')), 'hex') FROM actions t WHERE t.site = ANY(?1::text[]))";
+
+// PostgreSQL's text form of an array of texts: every element quoted, its
+// quotes and backslashes escaped, so any site name arrives as it is.
+std::string text_array(const std::vector<std::string>& elements)
+{
+    std::string array = "{";
+    for (const std::string& element : elements) {
+        if (array.size() > 1)
+            array += ',';
+        array += '"';
+        for (const char character : element) {
+            if (character == '"' || character == '\\')
+                array += '\\';
+            array += character;
+        }
+        array += '"';
+    }
+    return array + "}";
+}
+
+// This store's identifiers of `table`, as the server digests its own.
+bool digest_local_ids(Store_connection& here, const char* table, std::string& digest)
+{
+    const std::string sql = std::string("SELECT id FROM ") + table + " ORDER BY id";
+    Statement ids(here, sql.c_str());
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    bool whole = context != nullptr && EVP_DigestInit_ex(context, EVP_sha256(), nullptr) == 1;
+    int code = Statement::result_ok;
+    bool first = true;
+    while (whole && (code = ids.step()) == Statement::result_row) {
+        const std::string id = ids.text(0);
+        whole = (first || EVP_DigestUpdate(context, "\n", 1) == 1) && EVP_DigestUpdate(context, id.data(), id.size()) == 1;
+        first = false;
+    }
+    unsigned char bytes[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    whole = whole && code == Statement::result_done && EVP_DigestFinal_ex(context, bytes, &length) == 1;
+    EVP_MD_CTX_free(context);
+    constexpr char digits[] = "0123456789abcdef";
+    digest.clear();
+    for (unsigned int index = 0; whole && index < length; ++index) {
+        digest += digits[bytes[index] >> 4];
+        digest += digits[bytes[index] & 0x0F];
+    }
+    return whole;
+}
+
+// True when the server holds for this store's sites exactly the rows this
+// store holds, table by table; false on any difference or failure (the
+// full exchange then finds and says the rest).
+bool alike_on_both_sides(History_store& local, Store_connection& here, Store_connection& server)
+{
+    Statement digests(server, server_digests_sql);
+    digests.bind(1, text_array(local.sites()));
+    if (digests.step() != Statement::result_row)
+        return false;
+    for (int index = 0; index < static_cast<int>(std::size(synced_tables)); ++index) {
+        std::string digest;
+        if (!digest_local_ids(here, synced_tables[index].name, digest) || digest != digests.text(index))
+            return false;
+    }
+    return true;
+}
+#endif
 
 // What the server lacks of this store and what it holds for this store's
 // sites, in the server's one transaction.
@@ -191,6 +281,11 @@ Sync_outcome synchronise(History_store& local, History_store& server_store)
         outcome.problem = {Store_problem::Kind::cannot_store, "both stores must be open, the second on a server"};
         return outcome;
     }
+
+#if KVR27_POSTGRESQL
+    if (alike_on_both_sides(local, here, server))
+        return outcome;
+#endif
 
     // The server's part first, in one transaction: what it took stays, and
     // this store is touched only once the server's answer is whole.

@@ -13,9 +13,11 @@ packages=(
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
     # the site history store: the system's SQLite
     libsqlite3-dev
-    # the company's shared history on a PostgreSQL server (libpq), and a
-    # real server for its tests, started in a temporary folder
-    libpq-dev postgresql
+    # the company's shared history on a PostgreSQL server (libpq, and
+    # OpenSSL for the digests a synchronisation compares), and a real
+    # server for its tests, started in a temporary folder, with the
+    # openssl program making its certificates for TLS
+    libpq-dev libssl-dev postgresql openssl
     # the dongle's state, live: the udev monitor
     libudev-dev
     # the accessibility test: the AT-SPI bus under a D-Bus session

@@ -17,10 +17,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <fstream>
-#include <unistd.h>
 #include <iterator>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -243,15 +245,20 @@ TEST_F(Sync_command, WithoutAPasswordOrATerminalTheWaysToGiveOneAreNamed)
     const QString url =
         QString::fromStdString("postgresql://kvr27_password@" + server_url.substr(server_url.find('@') + 1));
     const std::string before = bytes_of(file);
-    // No terminal to ask at: standard input from /dev/null, as in a script.
+    // No terminal to ask at: standard input from /dev/null, as in a script
+    // (under Wine the tests' standard input is /dev/null already).
+#ifndef _WIN32
     const int terminal = dup(STDIN_FILENO);
     const int nothing = open("/dev/null", O_RDONLY);
     ASSERT_GE(nothing, 0);
     dup2(nothing, STDIN_FILENO);
+#endif
     const int code = run({"--sync", url, "--history-file", QString::fromStdString(file)});
+#ifndef _WIN32
     dup2(terminal, STDIN_FILENO);
     close(terminal);
     close(nothing);
+#endif
     EXPECT_EQ(code, exit_code::usage);
     EXPECT_NE(err.find("serwer wymaga hasła"), std::string::npos) << err;
     EXPECT_NE(err.find("PGPASSWORD"), std::string::npos) << err;

@@ -302,9 +302,93 @@ TEST_F(Synchronisation, APasswordComesFromWhereLibpqLooksOrIsGivenAndNoneIsSaidS
     EXPECT_EQ(wrong.reason.find("zle-haslo"), std::string::npos) << wrong.reason;
     EXPECT_FALSE(server.open(url, "tajne-haslo"));
     server.close();
+#ifdef _WIN32
+    ASSERT_EQ(_putenv_s("PGPASSWORD", "tajne-haslo"), 0);
+    EXPECT_FALSE(server.open(url)) << "from the environment";
+    ASSERT_EQ(_putenv_s("PGPASSWORD", ""), 0);
+#else
     ASSERT_EQ(setenv("PGPASSWORD", "tajne-haslo", 1), 0);
     EXPECT_FALSE(server.open(url)) << "from the environment";
     ASSERT_EQ(unsetenv("PGPASSWORD"), 0);
+#endif
+}
+
+// Alike in number is not alike: each side holds a row the other lacks,
+// for surveys and locations both, and the synchronisation still
+// exchanges them; only then does a further one find nothing to do.
+TEST_F(Synchronisation, AsManyRowsOnBothSidesButNotTheSameAreStillExchanged)
+{
+    const Stored_survey s1 = survey_at("Hala A", first_day * day, 20);
+    const Stored_survey s2 = survey_at("Hala A", (first_day + 1) * day, 21);
+    const Stored_survey s3 = survey_at("Hala A", (first_day + 2) * day, 22);
+    ASSERT_FALSE(first.add(s1));
+    ASSERT_FALSE(first.add(location_at("Hala A", 1, first_day * day, "regał 1")));
+    ASSERT_FALSE(synchronise_with_server(first).problem);
+    ASSERT_FALSE(second.add(s2));
+    ASSERT_FALSE(second.add(location_at("Hala A", 2, first_day * day, "regał 2")));
+    ASSERT_FALSE(synchronise_with_server(second).problem);
+    // Two surveys and two locations on each side now, one of each other.
+    ASSERT_FALSE(first.add(s3));
+    ASSERT_FALSE(first.add(location_at("Hala A", 3, first_day * day, "regał 3")));
+
+    Sync_outcome outcome = synchronise_with_server(first);
+    ASSERT_FALSE(outcome.problem) << outcome.problem.reason;
+    EXPECT_EQ(outcome.sent.surveys, 1);
+    EXPECT_EQ(outcome.fetched.surveys, 1);
+    EXPECT_EQ(outcome.sent.locations, 1);
+    EXPECT_EQ(outcome.fetched.locations, 1);
+    EXPECT_EQ(ids_of(first, "Hala A"), (std::set<std::string>{s1.id, s2.id, s3.id}));
+    EXPECT_EQ(first.location_edits("Hala A", "").size(), 3u);
+
+    outcome = synchronise_with_server(first);
+    ASSERT_FALSE(outcome.problem) << outcome.problem.reason;
+    EXPECT_EQ(outcome.sent.total() + outcome.fetched.total(), 0);
+    outcome = synchronise_with_server(second);
+    ASSERT_FALSE(outcome.problem) << outcome.problem.reason;
+    EXPECT_EQ(outcome.fetched.surveys, 1);
+    EXPECT_EQ(ids_of(second, "Hala A"), ids_of(first, "Hala A"));
+}
+
+// A URL that asks for TLS with the server verified gets both: the role
+// kvr27_tls may only log in over TLS, and the server's certificate names
+// localhost, signed by root.crt.
+TEST_F(Synchronisation, TheConnectionIsEncryptedAndTheServerVerifiedWhenTheUrlAsksForIt)
+{
+    std::string why;
+    const std::string root = test_support::test_server_file("root.crt", why);
+    ASSERT_FALSE(root.empty()) << why;
+    const std::string other_root = test_support::test_server_file("other-root.crt", why);
+    ASSERT_FALSE(other_root.empty()) << why;
+    // postgresql://kvr27@127.0.0.1:PORT/DATABASE
+    const std::string after_host = server_url.substr(server_url.find("127.0.0.1") + 9);
+    const auto url = [&](const std::string& host, const std::string& parameters) {
+        return "postgresql://kvr27_tls@" + host + after_host + "?" + parameters;
+    };
+    ASSERT_FALSE(first.add(survey_at("Hala A", first_day * day, 20)));
+
+    History_store server;
+    const Store_problem verified = server.open(url("localhost", "sslmode=verify-full&sslrootcert=" + root));
+    ASSERT_FALSE(verified) << verified.reason;
+    const Sync_outcome outcome = synchronise(first, server);
+    ASSERT_FALSE(outcome.problem) << outcome.problem.reason;
+    EXPECT_EQ(outcome.sent.surveys, 1);
+    server.close();
+
+    struct Refused {
+        std::string url;
+        std::string reason;
+    };
+    const Refused refused[] = {
+        {url("localhost", "sslmode=disable"), "no encryption"},
+        {url("127.0.0.1", "sslmode=verify-full&sslrootcert=" + root), "does not match host name"},
+        {url("localhost", "sslmode=verify-full&sslrootcert=" + other_root), "certificate verify failed"},
+    };
+    for (const Refused& attempt : refused) {
+        const Store_problem problem = server.open(attempt.url);
+        EXPECT_EQ(problem.kind, Store_problem::Kind::cannot_open) << attempt.url;
+        EXPECT_NE(problem.reason.find(attempt.reason), std::string::npos) << attempt.url << ": " << problem.reason;
+        server.close();
+    }
 }
 
 TEST(Server_url, ShowsNoPassword)

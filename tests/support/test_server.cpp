@@ -16,14 +16,40 @@ std::string place_name(Store_place place)
     return place == Store_place::file ? "file" : "server";
 }
 
-std::string test_server_url(std::string& why)
+namespace {
+
+// The file CTest's fixture writes, unless the environment names another.
+const char* url_file()
 {
-    // The file CTest's fixture writes, unless the environment names another.
     const char* file = std::getenv("KVR27_TEST_SERVER");
 #ifdef KVR27_TEST_SERVER_FILE
     if (file == nullptr)
         file = KVR27_TEST_SERVER_FILE;
 #endif
+    return file;
+}
+
+} // namespace
+
+std::string test_server_file(const std::string& name, std::string& why)
+{
+    const char* file = url_file();
+    if (file == nullptr) {
+        why = "no test server in this build";
+        return {};
+    }
+    const std::string url = file;
+    const std::string path = url.substr(0, url.find_last_of("/\\") + 1) + name;
+    if (!std::ifstream(path)) {
+        why = "no " + path + " (did postgresql_server_start pass?)";
+        return {};
+    }
+    return path;
+}
+
+std::string test_server_url(std::string& why)
+{
+    const char* file = url_file();
     if (file == nullptr) {
         why = "no test server in this build";
         return {};

@@ -16,6 +16,10 @@ std::string place_name(Store_place place);
 // none was started.
 std::string test_server_url(std::string& why);
 
+// A file the fixture wrote beside the server's URL (root.crt, the root
+// that signed the server's certificate; other-root.crt, one that did not).
+std::string test_server_file(const std::string& name, std::string& why);
+
 // A new empty database on the test server; its URL, or empty with `why`.
 std::string fresh_server_database(std::string& why);
 
