@@ -4,7 +4,7 @@
 #include <vector>
 
 #if KVR27_POSTGRESQL
-#  include <openssl/evp.h>
+#include <openssl/evp.h>
 #endif
 
 // The connections of two stores, for the one piece of work that reads and
@@ -145,7 +145,8 @@ bool digest_local_ids(Store_connection& here, const char* table, std::string& di
     bool first = true;
     while (whole && (code = ids.step()) == Statement::result_row) {
         const std::string id = ids.text(0);
-        whole = (first || EVP_DigestUpdate(context, "\n", 1) == 1) && EVP_DigestUpdate(context, id.data(), id.size()) == 1;
+        whole =
+            (first || EVP_DigestUpdate(context, "\n", 1) == 1) && EVP_DigestUpdate(context, id.data(), id.size()) == 1;
         first = false;
     }
     unsigned char bytes[EVP_MAX_MD_SIZE];

@@ -36,6 +36,10 @@ packages=(
     # SQLite for Windows, built from Debian's sqlite3 source
     # (scripts/build-sqlite-windows.sh): tclsh makes the amalgamation
     tcl
+    # PostgreSQL's client and OpenSSL for Windows, built from Debian's
+    # postgresql-15 and openssl sources (scripts/build-libpq-windows.sh):
+    # their configure scripts and generators need perl and make
+    perl make
     # the Windows installer and its check under Wine; the Windows screenshot
     nsis python3 fonts-wine xdotool
     # the kernel-level test with a virtual dongle

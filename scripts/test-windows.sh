@@ -3,7 +3,8 @@
 # Windows (scripts/build-qt-windows.sh, from its cache once built), and its
 # tests under Wine, each suite ending with CTest's summary:
 #   - the core suite on the simulated line, and the system back end against
-#     Wine's own setupapi and kernel32;
+#     Wine's own setupapi and kernel32; the history's store and its
+#     synchronisation against a real PostgreSQL server on this machine;
 #   - the window tests on the offscreen platform;
 #   - the installer: installed silently, the demo started from its
 #     shortcut, uninstalled silently (scripts/check-windows-installer.sh).
@@ -40,13 +41,19 @@ step_done "Qt for Windows"
 scripts/build-sqlite-windows.sh
 sqlite=$(scripts/build-sqlite-windows.sh --print-prefix)
 step_done "SQLite for Windows"
+# PostgreSQL's client and its OpenSSL, built the same way from Debian's
+# sources, for the company's shared history.
+scripts/build-libpq-windows.sh
+libpq=$(scripts/build-libpq-windows.sh --print-prefix)
+step_done "libpq for Windows"
 
 # The "windows" preset: optimised like the tool, without debug information
 # (the static MinGW links and the compiles are then about half as long).
 # Qt's toolchain file, from the folder KVR27_QT_WINDOWS names, finds the
 # static Qt and hands the compilers to the project's own; KVR27_SQLITE_WINDOWS
-# names the SQLite linked in.
-KVR27_QT_WINDOWS=$qt KVR27_SQLITE_WINDOWS=$sqlite cmake --preset windows -B "$build" >/dev/null
+# and KVR27_LIBPQ_WINDOWS name the SQLite and the libpq linked in.
+KVR27_QT_WINDOWS=$qt KVR27_SQLITE_WINDOWS=$sqlite KVR27_LIBPQ_WINDOWS=$libpq \
+    cmake --preset windows -B "$build" >/dev/null
 cmake --build "$build" -j"$jobs"
 step_done "build"
 

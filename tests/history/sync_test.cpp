@@ -338,7 +338,7 @@ TEST_F(Synchronisation, AsManyRowsOnBothSidesButNotTheSameAreStillExchanged)
     EXPECT_EQ(outcome.sent.locations, 1);
     EXPECT_EQ(outcome.fetched.locations, 1);
     EXPECT_EQ(ids_of(first, "Hala A"), (std::set<std::string>{s1.id, s2.id, s3.id}));
-    EXPECT_EQ(first.location_edits("Hala A", "").size(), 3u);
+    EXPECT_EQ(first.location_edits("Hala A", "linia 1").size(), 3u);
 
     outcome = synchronise_with_server(first);
     ASSERT_FALSE(outcome.problem) << outcome.problem.reason;
