@@ -1,6 +1,7 @@
 #include "report/history_file.h"
 
 #include "history/survey_id.h"
+#include "report/qt_text.h"
 #include "report/report_fields.h"
 #include "survey/colours.h"
 #include "survey/detector_band.h"
@@ -42,11 +43,6 @@ constexpr const char* note_field = "note";
 constexpr const char* placed_field = "placed_utc_seconds";
 // A double holds every whole number up to here exactly.
 constexpr double largest_exact_number = 9007199254740992.0;
-
-QString utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QJsonObject survey_object(const Stored_survey& survey)
 {

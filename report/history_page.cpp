@@ -3,6 +3,7 @@
 #include "history/history_texts.h"
 #include "report/history_plot.h"
 #include "report/page_style.h"
+#include "report/qt_text.h"
 #include "report/report_page.h"
 #include "survey/detector_band.h"
 
@@ -26,11 +27,6 @@ constexpr double plot_mm = 62.0; // a plot's cell, its caption included
 constexpr int plots_across = 2;
 constexpr double cell_padding_mm = 1.2;
 
-QString utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 struct Column {
     const char* title;
     double share; // of the table's width
@@ -51,8 +47,6 @@ public:
         : painter(target), device(paged), area(page_area), top(page_area.top())
     {
         pixels_per_mm = device.logicalDpiY() / millimetres_per_inch;
-        base_font = QFont(QStringLiteral("DejaVu Sans"));
-        base_font.setStyleHint(QFont::SansSerif);
     }
 
     QPainter& painter;
@@ -60,27 +54,18 @@ public:
     QRectF area;
     double top;
     double pixels_per_mm = 1;
-    QFont base_font;
     bool whole = true;
     // Atop every page, when there is one: the demo program's mark.
     QString page_mark;
 
     double mm(double millimetres) const { return millimetres * pixels_per_mm; }
 
-    QFont font(double points, bool bold = false) const
-    {
-        QFont chosen = base_font;
-        chosen.setPointSizeF(points);
-        chosen.setBold(bold);
-        return chosen;
-    }
-
     void new_page()
     {
         whole = device.newPage() && whole;
         top = area.top();
         if (!page_mark.isEmpty()) {
-            painter.setFont(font(caption_points, true));
+            painter.setFont(report_font(caption_points, true));
             painter.setPen(Qt::black);
             const QRectF needed = painter.boundingRect(QRectF(area.left(), top, area.width(), area.height()),
                                                        Qt::TextWordWrap, page_mark);
@@ -110,7 +95,7 @@ public:
     // A row as tall as its longest cell wrapped.
     void row(const std::vector<QString>& cells, bool title)
     {
-        painter.setFont(font(table_points, title));
+        painter.setFont(report_font(table_points, title));
         const double padding = mm(cell_padding_mm);
         double height = mm(row_mm);
         for (std::size_t index = 0; index < std::size(due_columns); ++index) {
@@ -124,10 +109,7 @@ public:
         double left = area.left();
         for (std::size_t index = 0; index < std::size(due_columns); ++index) {
             const QRectF cell(left, top, area.width() * due_columns[index].share, height);
-            if (title)
-                painter.fillRect(cell, title_row_colour);
-            painter.setPen(QPen(rule_colour, mm(rule_width_mm)));
-            painter.drawRect(cell);
+            draw_cell_shade_and_rule(painter, cell, title ? title_row_colour : QColor(), mm(rule_width_mm));
             painter.setPen(Qt::black);
             painter.drawText(cell.adjusted(padding, 0, -padding, 0),
                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, cells[index]);
@@ -139,7 +121,7 @@ public:
     // The markers' meaning, on one line.
     void legend(Translate words)
     {
-        const QFont chosen = font(table_points);
+        const QFont chosen = report_font(table_points);
         painter.setFont(chosen);
         const double height = painter.fontMetrics().height();
         make_room(height);
@@ -180,18 +162,18 @@ bool paint_history_pages(QPainter& painter, QPagedPaintDevice& device, const QRe
         pages.page_mark = utf8(words(simulated_report_mark));
     pages.new_page();
     pages.paragraph(utf8(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Historia obiektu %1")), {lines.front().site})),
-                    pages.font(title_points, true));
+                    report_font(title_points, true));
     pages.top += pages.mm(gap_mm);
 
     pages.paragraph(
         utf8(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Do czyszczenia przed %1")), {trend_date_text(due_day)})),
-        pages.font(heading_points, true));
+        report_font(heading_points, true));
     pages.top += pages.mm(1.5);
     const std::vector<Due_detector> due = due_before(lines, due_day);
     if (due.empty()) {
         pages.paragraph(
             utf8(words(QT_TRANSLATE_NOOP("TForm_main", "Żadna czujka nie jest do czyszczenia przed tym dniem."))),
-            pages.font(table_points + 1));
+            report_font(table_points + 1));
     } else {
         std::vector<QString> titles;
         for (const Column& column : due_columns)
@@ -212,15 +194,15 @@ bool paint_history_pages(QPainter& painter, QPagedPaintDevice& device, const QRe
                 plotted.emplace_back(&line, &detector);
     if (!plotted.empty()) {
         pages.paragraph(utf8(words(QT_TRANSLATE_NOOP("TForm_main", "Poziomy czujek od pierwszego badania"))),
-                        pages.font(heading_points, true));
+                        report_font(heading_points, true));
         pages.top += pages.mm(1);
         pages.legend(words);
         pages.top += pages.mm(2);
     }
     const double cell_width = area.width() / plots_across;
     const double cell_height = pages.mm(plot_mm);
-    const QFont caption_font = pages.font(caption_points, true);
-    const QFont detail_font = pages.font(caption_points);
+    const QFont caption_font = report_font(caption_points, true);
+    const QFont detail_font = report_font(caption_points);
     for (std::size_t index = 0; index < plotted.size(); ++index) {
         const std::size_t column = index % plots_across;
         if (column == 0)
@@ -243,7 +225,7 @@ bool paint_history_pages(QPainter& painter, QPagedPaintDevice& device, const QRe
         painter.drawText(
             QRectF(inner.left(), inner.top() + caption_height, inner.width(), detail_height), Qt::AlignLeft,
             painter.fontMetrics().elidedText(utf8(detail), Qt::ElideRight, static_cast<int>(inner.width())));
-        painter.setFont(pages.font(plot_points));
+        painter.setFont(report_font(plot_points));
         paint_history_plot(painter, inner.adjusted(0, caption_height + detail_height + pages.mm(1), 0, 0), *detector,
                            words);
         if (column == plots_across - 1 || index + 1 == plotted.size())

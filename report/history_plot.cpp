@@ -1,5 +1,7 @@
 #include "report/history_plot.h"
 
+#include "report/bgr_colour.h"
+#include "report/qt_text.h"
 #include "survey/colours.h"
 #include "survey/contamination_rule.h"
 #include "survey/survey_comparison.h"
@@ -26,17 +28,6 @@ const QColor threshold_colour(0xB0, 0x00, 0x00);
 const QColor fit_colour(0x1F, 0x4E, 0xA8);
 const QColor band_colour(0x1F, 0x4E, 0xA8, 0x40);
 const QColor action_colour(0x40, 0x40, 0x40);
-
-QString utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QColor bgr(std::uint32_t colour)
-{
-    return QColor(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
-                  static_cast<int>((colour >> 16) & 0xFFu));
-}
 
 int month_index(double day)
 {
@@ -104,7 +95,7 @@ void paint_level_marker(QPainter& painter, const QPointF& centre, double radius,
         break;
     }
     painter.setPen(QPen(Qt::black, std::max(1.0, radius / 4)));
-    painter.setBrush(bgr(colour));
+    painter.setBrush(colour_from_bgr(colour));
     painter.drawPath(shape);
 }
 

@@ -1,5 +1,6 @@
 #include "report/json_report.h"
 
+#include "report/qt_text.h"
 #include "report/report_fields.h"
 #include "survey/detector_band.h"
 
@@ -10,11 +11,6 @@
 namespace {
 
 namespace f = report_field;
-
-QString utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QJsonValue number_or_null(const std::optional<int>& value)
 {

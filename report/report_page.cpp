@@ -1,7 +1,9 @@
 #include "report/report_page.h"
 
+#include "report/bgr_colour.h"
 #include "report/history_page.h"
 #include "report/page_style.h"
+#include "report/qt_text.h"
 #include "report/report_table.h"
 #include "survey/detector_band.h"
 #include "survey/survey_summary.h"
@@ -29,22 +31,6 @@ constexpr double tallest_row_mm = 6.5;
 // The history's due list looks this far past the survey's day.
 constexpr double days_ahead_due = 365;
 
-QString utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QColor bgr(std::uint32_t colour)
-{
-    return QColor(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
-                  static_cast<int>((colour >> 16) & 0xFFu));
-}
-
-QString said(Translate words, const char* polish)
-{
-    return utf8(words(polish));
-}
-
 std::string dash_if_empty(const std::string& text)
 {
     return text.empty() ? std::string("—") : text;
@@ -56,19 +42,9 @@ public:
     {
         const double dpi = painter.device() != nullptr ? painter.device()->logicalDpiY() : 96;
         pixels_per_mm = dpi / millimetres_per_inch;
-        base_font = QFont(QStringLiteral("DejaVu Sans"));
-        base_font.setStyleHint(QFont::SansSerif);
     }
 
     double mm(double millimetres) const { return millimetres * pixels_per_mm; }
-
-    QFont font(double points, bool bold = false) const
-    {
-        QFont chosen = base_font;
-        chosen.setPointSizeF(points);
-        chosen.setBold(bold);
-        return chosen;
-    }
 
     // Height a wrapped paragraph takes at the full width.
     double paragraph_height(const QString& text, const QFont& chosen) const
@@ -105,7 +81,6 @@ private:
     QRectF area;
     double top;
     double pixels_per_mm = 1;
-    QFont base_font;
 
     // `level_fill` is the level cell's colour in a row of readings; the
     // title row has none.
@@ -117,15 +92,13 @@ private:
         for (std::size_t index = 0; index < table.columns.size(); ++index) {
             const double width = table.columns[index].width;
             const QRectF cell(left, top, width, height);
+            QColor shade = background;
             QColor text_colour = Qt::black;
             if (level_fill && static_cast<int>(index) == table.level_column) {
-                painter.fillRect(cell, bgr(*level_fill));
-                text_colour = bgr(readable_text_colour(*level_fill));
-            } else if (background.isValid()) {
-                painter.fillRect(cell, background);
+                shade = colour_from_bgr(*level_fill);
+                text_colour = colour_from_bgr(readable_text_colour(*level_fill));
             }
-            painter.setPen(QPen(rule_colour, mm(rule_width_mm)));
-            painter.drawRect(cell);
+            draw_cell_shade_and_rule(painter, cell, shade, mm(rule_width_mm));
             painter.setPen(text_colour);
             // The columns are as wide as their texts; a location longer
             // than its room ends in "…" rather than running over the page.
@@ -153,16 +126,16 @@ void paint_report_page(QPainter& painter, const QRectF& area, const Survey_resul
     painter.save();
     const Translate words = details.words;
     Page_writer page(painter, area);
-    page.paragraph(said(words, report_title), page.font(title_points, true));
+    page.paragraph(said(words, report_title), report_font(title_points, true));
     if (details.simulated_line)
-        page.paragraph(said(words, simulated_report_mark), page.font(text_points, true));
+        page.paragraph(said(words, simulated_report_mark), report_font(text_points, true));
     // Small: it is for finding the survey in a history, not for reading.
     if (!details.survey_id.empty())
         page.paragraph(
             utf8(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Identyfikator badania: %1")), {details.survey_id})),
-            page.font(small_points));
+            report_font(small_points));
     page.gap(2);
-    const QFont body = page.font(text_points);
+    const QFont body = report_font(text_points);
     page.paragraph(utf8(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Obiekt: %1")), {dash_if_empty(details.site)})),
                    body);
     page.paragraph(utf8(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Linia: %1")), {dash_if_empty(details.line)})),

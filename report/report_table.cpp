@@ -1,6 +1,7 @@
 #include "report/report_table.h"
 
 #include "report/page_style.h"
+#include "report/qt_text.h"
 #include "survey/detector_band.h"
 #include "survey/texts.h"
 
@@ -18,16 +19,6 @@ constexpr double points_step = 0.5;
 // Rounding in the PDF's glyph positions: a text measured exactly as wide
 // as its room may still lose its last pixel.
 constexpr double spare_pixels = 2.0;
-
-QString utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString said(Translate words, const char* polish)
-{
-    return utf8(words(polish));
-}
 
 std::vector<QString> column_titles(const Report_details& details)
 {
@@ -110,11 +101,7 @@ void fit_widths(Report_table& table, const Wanted_widths& wanted, double table_w
 
 QFont report_table_font(bool title_row, double points)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(title_row);
-    return font;
+    return report_font(points, title_row);
 }
 
 Report_table report_table(const Survey_result& result, const Report_details& details, const QPaintDevice& device,

@@ -12,7 +12,9 @@
 #include "history/store_problem_text.h"
 #include "history/survey_id.h"
 #include "language/language.h"
+#include "report/bgr_colour.h"
 #include "report/local_clock.h"
+#include "report/qt_text.h"
 #include "survey/detector_band.h"
 #include "window/history_plot_widget.h"
 
@@ -51,11 +53,6 @@ const char* const action_kinds[] = {QT_TRANSLATE_NOOP("TForm_main", "Oczyszczony
 constexpr int address_role = Qt::UserRole;
 constexpr int days_ahead_due = 365;
 
-QString utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::string text_of(const QLineEdit* edit)
 {
     return edit->text().trimmed().toStdString();
@@ -74,12 +71,6 @@ Store_problem open_to_read(const TForm_main& window, History_store& store)
     if (path.isEmpty() || (!names_a_server(path.toStdString()) && !QFileInfo::exists(path)))
         return {};
     return window.open_history(store, path);
-}
-
-QColor bgr(std::uint32_t colour)
-{
-    return QColor(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
-                  static_cast<int>((colour >> 16) & 0xFFu));
 }
 
 void set_titles(QTableWidget* table, std::span<const char* const> titles)
@@ -335,8 +326,8 @@ void TForm_main::show_history_line()
             Table_history->item(row, 0)->setData(address_role, detector.address);
             if (latest && latest->present) {
                 QTableWidgetItem* level = Table_history->item(row, 2);
-                level->setBackground(bgr(latest->colour));
-                level->setForeground(bgr(readable_text_colour(latest->colour)));
+                level->setBackground(colour_from_bgr(latest->colour));
+                level->setForeground(colour_from_bgr(readable_text_colour(latest->colour)));
             }
             if (detector.address == kept)
                 kept_row = row;

@@ -7,6 +7,7 @@
 #include "history/store_problem_text.h"
 #include "language/language.h"
 #include "report/history_import.h"
+#include "report/qt_text.h"
 #include "window/file_dialogs.h"
 #include "window/import_summary.h"
 
@@ -23,11 +24,6 @@ namespace {
 
 const char* const import_filters =
     QT_TRANSLATE_NOOP("TForm_main", "Raporty i pliki historii kvr27dust32 (*.csv *.json)");
-
-QString utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString start_folder(const QString& last_used)
 {

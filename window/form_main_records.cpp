@@ -5,6 +5,7 @@
 #include "window/form_main.h"
 
 #include "language/language.h"
+#include "report/qt_text.h"
 #include "report/report_file.h"
 #include "report/report_page.h"
 #include "report/report_reader.h"
@@ -32,11 +33,6 @@ QString report_filters()
 {
     return QStringLiteral("PDF (*.pdf);;CSV (*.csv);;") + translated_text(semicolon_csv_filter) +
            QStringLiteral(";;JSON (*.json)");
-}
-
-QString utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString report_folder(const QString& last_used)

@@ -10,6 +10,7 @@
 #include "history/survey_id.h"
 #include "language/language.h"
 #include "report/local_clock.h"
+#include "report/qt_text.h"
 #include "survey/detector_band.h"
 #include "survey/survey_summary.h"
 #include "survey/surveyed_addresses.h"
@@ -52,11 +53,6 @@ void set_position(QProgressBar* bar, int position)
 void set_cell(QTableWidget* grid, int column, int row, const QString& content)
 {
     grid->item(row - 1, column)->setText(content);
-}
-
-QString utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // Gives the record buttons back on every way out of the survey.

@@ -11,6 +11,7 @@
 #include "history/store_problem_text.h"
 #include "history/sync_texts.h"
 #include "language/language.h"
+#include "report/qt_text.h"
 #include "survey/tool_version.h"
 
 #include <QApplication>
@@ -20,11 +21,6 @@
 #include <QPushButton>
 
 namespace {
-
-QString utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const char* const sync_server_key = "history/sync-server";
 

@@ -2,12 +2,6 @@
 
 #include <QPainter>
 
-QColor colour_from_bgr(std::uint32_t colour)
-{
-    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                  static_cast<int>((colour >> 16) & 0xFF));
-}
-
 Shape_widget::Shape_widget(QWidget* parent) : QWidget(parent) {}
 
 void Shape_widget::set_colour(std::uint32_t colour)

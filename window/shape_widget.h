@@ -2,6 +2,8 @@
 // swatches (rectangles). Colours are kept as 0x00BBGGRR, like the records.
 #pragma once
 
+#include "report/bgr_colour.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -24,6 +26,3 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
-
-// 0x00BBGGRR as a Qt colour.
-QColor colour_from_bgr(std::uint32_t colour);

@@ -8,6 +8,7 @@
 #include "report/report_file.h"
 #include "report/report_reader.h"
 #include "survey/tool_version.h"
+#include "tests/app/command_line_run.h"
 #include "tests/app/demo_survey.h"
 #include "tests/support/test_support.h"
 #include "workflows/start_run.h"
@@ -27,21 +28,8 @@
 
 namespace {
 
-class Survey_command : public test_support::Sim_test {
+class Survey_command : public test_support::Sim_test, protected Command_line_run {
 protected:
-    std::string out;
-    std::string err;
-
-    int run(QStringList arguments)
-    {
-        arguments.prepend(QStringLiteral("kvr27dust32-sim"));
-        const Console console{[this](const std::string& text) {
-                                  out += text;
-                                  return std::string();
-                              },
-                              [this](const std::string& text) { err += text; }};
-        return run_command_line(read_command_line(arguments, Language::polish), console);
-    }
     QString in_scratch(const char* name) const { return QString::fromStdString((scratch.path() / name).string()); }
 };
 

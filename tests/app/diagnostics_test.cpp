@@ -1,14 +1,13 @@
 // The file for support: every piece filled on the simulated line, nothing
 // secret, the end of a long log, and a file that cannot be written; from
 // the command line and from the window.
-#include "command_line/command_line.h"
-#include "command_line/survey_command.h"
 #include "diagnostics/diagnostics_file.h"
 #include "diagnostics/log_tail.h"
 #include "diagnostics/tool_settings.h"
 #include "history/history_store.h"
 #include "platform/device_access.h"
 #include "survey/tool_version.h"
+#include "tests/app/command_line_run.h"
 #include "tests/app/window_fixture.h"
 
 #include <QDir>
@@ -36,21 +35,8 @@ void write_text(const std::filesystem::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-class Diagnostics_command : public test_support::Sim_test {
+class Diagnostics_command : public test_support::Sim_test, protected Command_line_run {
 protected:
-    std::string out;
-    std::string err;
-
-    int run(QStringList arguments)
-    {
-        arguments.prepend(QStringLiteral("kvr27dust32-sim"));
-        const Console console{[this](const std::string& text) {
-                                  out += text;
-                                  return std::string();
-                              },
-                              [this](const std::string& text) { err += text; }};
-        return run_command_line(read_command_line(arguments, Language::polish), console);
-    }
     QString in_scratch(const char* name) const { return QString::fromStdString((scratch.path() / name).string()); }
 };
 

@@ -3,6 +3,7 @@
 // their band's colour, the 61 % line runs across at its height, the time
 // axis chooses readable steps, and nothing is drawn outside the area, for
 // any history from none to a decade.
+#include "report/bgr_colour.h"
 #include "report/history_plot.h"
 #include "survey/colours.h"
 
@@ -34,12 +35,6 @@ Detector_action cleaned_on(double day)
     return action;
 }
 
-QColor bgr(std::uint32_t colour)
-{
-    return QColor(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
-                  static_cast<int>((colour >> 16) & 0xFFu));
-}
-
 class History_plot : public ::testing::Test {
 protected:
     QImage image{520, 340, QImage::Format_RGB32};
@@ -60,14 +55,14 @@ TEST_F(History_plot, MarksEachLevelInItsBandsColourWhereItStands)
 {
     const Detector_history detector = history_of({{first, 15}, {first + 60, 45}, {first + 120, 85}});
     const History_plot_scale scale = paint(detector);
-    EXPECT_EQ(at(scale.at(first, 15)), bgr(colour::green));
-    EXPECT_EQ(at(scale.at(first + 60, 45)), bgr(colour::olive));
-    EXPECT_EQ(at(scale.at(first + 120, 85)), bgr(colour::red));
+    EXPECT_EQ(at(scale.at(first, 15)), colour_from_bgr(colour::green));
+    EXPECT_EQ(at(scale.at(first + 60, 45)), colour_from_bgr(colour::olive));
+    EXPECT_EQ(at(scale.at(first + 120, 85)), colour_from_bgr(colour::red));
     // The shapes differ too: a triangle leaves the corner of its box empty,
     // a square fills it.
     const double corner = 0.8 * std::max(5.0, scale.frame.height() / 28) / 2;
-    EXPECT_NE(at(scale.at(first + 120, 85) + QPointF(-corner * 1.6, -corner * 1.6)), bgr(colour::red));
-    EXPECT_EQ(at(scale.at(first + 60, 45) + QPointF(-corner, -corner)), bgr(colour::olive));
+    EXPECT_NE(at(scale.at(first + 120, 85) + QPointF(-corner * 1.6, -corner * 1.6)), colour_from_bgr(colour::red));
+    EXPECT_EQ(at(scale.at(first + 60, 45) + QPointF(-corner, -corner)), colour_from_bgr(colour::olive));
 }
 
 TEST_F(History_plot, DrawsThe61LineAcrossAtItsHeight)

@@ -3,12 +3,11 @@
 // survey's day and a plot of every detector with a trend, over as many
 // pages as they need; the window fills it in when it saves a PDF, and so
 // does the survey from the command line.
-#include "command_line/command_line.h"
-#include "command_line/survey_command.h"
 #include "history/history_store.h"
 #include "history/history_texts.h"
 #include "history/survey_id.h"
 #include "report/pdf_report.h"
+#include "tests/app/command_line_run.h"
 #include "tests/app/window_fixture.h"
 
 #include <QFile>
@@ -23,20 +22,6 @@ namespace {
 
 constexpr std::int64_t day = 86'400;
 constexpr std::int64_t first = 20'000 * day; // 2024-10-04
-
-KVR27_dust_data rated(int percent)
-{
-    KVR27_dust_data record{};
-    record.present = true;
-    record.u0 = 100;
-    record.ur = 1000;
-    record.urc = 1000;
-    record.u = 100 + 9 * percent;
-    record.t1 = 20;
-    record.t2 = 20;
-    record.compute_contamination();
-    return record;
-}
 
 // pdftotext's text and pdfinfo's page count; nothing without poppler's
 // tools.
@@ -75,7 +60,7 @@ protected:
             last.result.tool_version = "4.0";
             for (int address = 0; address < surveyed_addresses; ++address)
                 last.result.records[static_cast<std::size_t>(address)] =
-                    address < rising ? rated(address + 5 * month) : absent_record();
+                    address < rising ? record_at_level(address + 5 * month) : absent_record();
             ASSERT_FALSE(store.add(last));
         }
     }
@@ -150,14 +135,10 @@ TEST_F(History_report, IsAddedByTheCommandLineToAPdfOfASiteItKnows)
         bool history;
     } cases[] = {{"", false}, {"Hala B", true}};
     for (const auto& row : cases) {
-        std::string err;
-        const Console console{[](const std::string&) { return std::string(); },
-                              [&err](const std::string& text) { err += text; }};
-        const QStringList arguments{
-            "kvr27dust32-sim", "--survey", "--site",         QString::fromUtf8(row.site),
-            "--report",        path,       "--history-file", QString::fromStdString(store_path)};
-        run_command_line(read_command_line(arguments, Language::polish), console);
-        ASSERT_EQ(err, "") << row.site;
+        Command_line_run command;
+        command.run({"--survey", "--site", QString::fromUtf8(row.site), "--report", path, "--history-file",
+                     QString::fromStdString(store_path)});
+        ASSERT_EQ(command.err, "") << row.site;
         const auto pdf = pdf_text_and_pages(path);
         if (!pdf)
             GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";

@@ -9,6 +9,7 @@
 #include "report/report_file.h"
 #include "report/report_reader.h"
 #include "tests/app/window_fixture.h"
+#include "tests/support/test_surveys.h"
 #include "window/history_plot_widget.h"
 
 #include <QApplication>
@@ -63,15 +64,9 @@ protected:
 
     static Stored_survey survey_of(const std::string& site, const std::string& line, std::int64_t utc_seconds)
     {
-        Stored_survey survey;
-        survey.id = new_survey_id();
-        survey.site = site;
+        Stored_survey survey = test_support::survey_at_level(site, utc_seconds, 1, 10);
         survey.line = line;
-        survey.result.when = {utc_seconds, 0};
-        survey.result.tool_version = "4.0";
-        for (KVR27_dust_data& record : survey.result.records)
-            record = absent_record();
-        survey.result.records[1] = record_at_level(10);
+        survey.result.when.utc_offset_minutes = 0;
         return survey;
     }
 

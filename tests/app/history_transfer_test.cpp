@@ -4,16 +4,14 @@
 // exported again to the same bytes, site names that look like SQL, quotes
 // or line breaks kept as text, and the survey's one identifier in the
 // store and in its report.
-#include "command_line/command_line.h"
-#include "command_line/survey_command.h"
 #include "history/history_store.h"
 #include "history/survey_id.h"
-#include "language/language.h"
 #include "report/history_file.h"
 #include "report/history_import.h"
 #include "report/report_file.h"
 #include "report/report_reader.h"
 #include "survey/tool_version.h"
+#include "tests/app/command_line_run.h"
 #include "tests/app/demo_survey.h"
 #include "tests/support/test_support.h"
 
@@ -28,24 +26,11 @@
 
 namespace {
 
-class History_transfer : public test_support::Sim_test {
+class History_transfer : public test_support::Sim_test, protected Command_line_run {
 protected:
-    Survey_result result = demo_survey();
-    std::string out;
-    std::string err;
+    History_transfer() : Command_line_run(Texts::cleared_each_run) {}
 
-    int run(QStringList arguments)
-    {
-        arguments.prepend(QStringLiteral("kvr27dust32-sim"));
-        out.clear();
-        err.clear();
-        const Console console{[this](const std::string& text) {
-                                  out += text;
-                                  return std::string();
-                              },
-                              [this](const std::string& text) { err += text; }};
-        return run_command_line(read_command_line(arguments, Language::polish), console);
-    }
+    Survey_result result = demo_survey();
     QString in_scratch(const std::string& name) const
     {
         return QString::fromStdString((scratch.path() / name).string());

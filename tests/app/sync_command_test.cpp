@@ -6,12 +6,13 @@
 #include "command_line/survey_command.h"
 #include "history/history_store.h"
 #include "history/history_sync.h"
-#include "history/survey_id.h"
 #include "language/language.h"
 #include "survey/tool_version.h"
+#include "tests/app/command_line_run.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/test_server.h"
 #include "tests/support/test_support.h"
+#include "tests/support/test_surveys.h"
 
 #include <QPushButton>
 
@@ -28,15 +29,7 @@ namespace {
 
 Stored_survey survey_at(const std::string& site, int level)
 {
-    Stored_survey stored;
-    stored.id = new_survey_id();
-    stored.site = site;
-    stored.result.when = {1'790'000'000, 60};
-    stored.result.tool_version = "4.0";
-    for (KVR27_dust_data& record : stored.result.records)
-        record = absent_record();
-    stored.result.records[4] = record_at_level(level);
-    return stored;
+    return test_support::survey_at_level(site, 1'790'000'000, 4, level);
 }
 
 std::string bytes_of(const std::string& path)
@@ -45,8 +38,10 @@ std::string bytes_of(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class Sync_command : public ::testing::Test {
+class Sync_command : public ::testing::Test, protected Command_line_run {
 protected:
+    Sync_command() : Command_line_run(Texts::cleared_each_run, QStringLiteral("kvr27dust32")) {}
+
     void SetUp() override
     {
         set_simulated_line(false);
@@ -59,24 +54,9 @@ protected:
     }
     void TearDown() override { set_simulated_line(false); }
 
-    int run(QStringList arguments)
-    {
-        arguments.prepend(QStringLiteral("kvr27dust32"));
-        out.clear();
-        err.clear();
-        const Console console{[this](const std::string& text) {
-                                  out += text;
-                                  return std::string();
-                              },
-                              [this](const std::string& text) { err += text; }};
-        return run_command_line(read_command_line(arguments, Language::polish), console);
-    }
-
     test_support::Scratch_directory scratch;
     std::string file = (scratch.path() / "historia.sqlite").string();
     std::string server_url;
-    std::string out;
-    std::string err;
 };
 
 TEST_F(Sync_command, SaysWhatWasSentAndFetchedAndShowsNoPassword)

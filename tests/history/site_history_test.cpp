@@ -9,6 +9,7 @@
 #include "survey/colours.h"
 #include "tests/support/test_server.h"
 #include "tests/support/test_support.h"
+#include "tests/support/test_surveys.h"
 
 #include <sqlite3.h>
 
@@ -25,15 +26,8 @@ constexpr std::int64_t first_day = 20'000; // 2024-10-04
 // one at 7 is always 30 %.
 Stored_survey survey_at(const std::string& site, const std::string& line, std::int64_t utc_seconds, int level)
 {
-    Stored_survey stored;
-    stored.id = new_survey_id();
-    stored.site = site;
+    Stored_survey stored = test_support::survey_at_level(site, utc_seconds, 4, level);
     stored.line = line;
-    stored.result.when = {utc_seconds, 60};
-    stored.result.tool_version = "4.0";
-    for (KVR27_dust_data& record : stored.result.records)
-        record = absent_record();
-    stored.result.records[4] = record_at_level(level);
     stored.result.records[7] = record_at_level(30);
     return stored;
 }
@@ -56,11 +50,9 @@ class Site_history : public ::testing::TestWithParam<test_support::Store_place> 
 protected:
     void SetUp() override
     {
-        if (GetParam() == test_support::Store_place::server) {
-            std::string why;
-            path = test_support::fresh_server_database(why);
-            ASSERT_FALSE(path.empty()) << why;
-        }
+        std::string why;
+        path = test_support::store_location(GetParam(), path, why);
+        ASSERT_FALSE(path.empty()) << why;
         ASSERT_FALSE(store.open(path)) << path;
     }
 

@@ -2,8 +2,8 @@
 // absent, never half: SQLite's journal rolls an unfinished transaction back
 // when the store is next opened.
 #include "history/history_store.h"
-#include "history/survey_id.h"
 #include "tests/support/test_support.h"
+#include "tests/support/test_surveys.h"
 
 #include <sqlite3.h>
 
@@ -18,25 +18,6 @@
 
 namespace {
 
-Stored_survey any_survey(int number)
-{
-    Stored_survey stored;
-    stored.id = new_survey_id();
-    stored.site = "Hala A";
-    stored.result.when = {1'790'000'000 + number, 0};
-    stored.result.tool_version = "4.0";
-    // Every address a detector of its own words, so that a survey read back
-    // whole is told from one cut short.
-    for (std::size_t address = 0; address < stored.result.records.size(); ++address) {
-        KVR27_dust_data& record = stored.result.records[address];
-        record = absent_record();
-        record.present = true;
-        record.u0 = number;
-        record.u = static_cast<std::int32_t>(address);
-    }
-    return stored;
-}
-
 // Stores surveys until it is killed.
 [[noreturn]] void store_forever(const std::string& path)
 {
@@ -44,7 +25,7 @@ Stored_survey any_survey(int number)
     if (store.open(path))
         _exit(2);
     for (int number = 0;; ++number)
-        if (store.add(any_survey(number)))
+        if (store.add(test_support::survey_of_distinct_words("Hala A", 1'790'000'000 + number, number)))
             _exit(3);
 }
 

@@ -7,6 +7,7 @@
 #include "survey/colours.h"
 #include "tests/support/test_server.h"
 #include "tests/support/test_support.h"
+#include "tests/support/test_surveys.h"
 
 #include <sqlite3.h>
 
@@ -34,24 +35,17 @@ KVR27_dust_data rated(int u0, int ur, int urc, int u)
     return record;
 }
 
-Stored_survey survey_of(std::string site, std::int64_t utc_seconds, int level_at_4)
+Stored_survey survey_of(const std::string& site, std::int64_t utc_seconds, int level_at_4)
 {
-    Stored_survey stored;
-    stored.id = new_survey_id();
-    stored.site = std::move(site);
+    // U0 100, UR 1000 at 4: the level is (U - U0) / 9 percent.
+    Stored_survey stored = test_support::survey_at_level(site, utc_seconds, 4, level_at_4);
     stored.technician = "Jan Kowalski";
     Survey_result& result = stored.result;
-    result.when = {utc_seconds, 60};
     result.cl = 4;
     result.start_run.state = Start_run_outcome::State::passed;
     result.start_run.judgement.c_high = 1023;
     result.start_run.judgement.c_low = 150;
     result.start_run.judgement.e_index = 2;
-    result.tool_version = "4.0";
-    for (KVR27_dust_data& record : result.records)
-        record = absent_record();
-    // U0 100, UR 1000: the level is (U - U0) / 9 percent.
-    result.records[4] = record_at_level(level_at_4);
     result.records[9] = rated(0xFFFF, 0xFFFF, 0xFFFF, 140); // erased calibration: no level
     result.not_heard[20] = true;
     return stored;
@@ -68,11 +62,9 @@ class Either_store : public ::testing::TestWithParam<test_support::Store_place> 
 protected:
     void SetUp() override
     {
-        if (GetParam() == test_support::Store_place::server) {
-            std::string why;
-            path = test_support::fresh_server_database(why);
-            ASSERT_FALSE(path.empty()) << why;
-        }
+        std::string why;
+        path = test_support::store_location(GetParam(), path, why);
+        ASSERT_FALSE(path.empty()) << why;
     }
 
     test_support::Scratch_directory scratch;

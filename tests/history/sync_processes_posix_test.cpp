@@ -7,6 +7,7 @@
 #include "history/survey_id.h"
 #include "tests/support/test_server.h"
 #include "tests/support/test_support.h"
+#include "tests/support/test_surveys.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +21,10 @@
 
 namespace {
 
+// The survey of day `number`, its words its own.
 Stored_survey survey_of(const std::string& site, int number)
 {
-    Stored_survey stored;
-    stored.id = new_survey_id();
-    stored.site = site;
-    stored.result.when = {1'790'000'000 + number * 86'400, 0};
-    stored.result.tool_version = "4.0";
-    for (std::size_t address = 0; address < stored.result.records.size(); ++address) {
-        KVR27_dust_data& record = stored.result.records[address];
-        record = absent_record();
-        record.present = true;
-        record.u0 = number;
-        record.u = static_cast<std::int32_t>(address);
-    }
-    return stored;
+    return test_support::survey_of_distinct_words(site, 1'790'000'000 + number * 86'400, number);
 }
 
 // Synchronises the store at `path` with the server; exits 0 when done.

@@ -9,6 +9,7 @@
 #include "history/survey_id.h"
 #include "tests/support/test_server.h"
 #include "tests/support/test_support.h"
+#include "tests/support/test_surveys.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,8 @@ constexpr std::int64_t first_day = 20'000;
 
 Stored_survey survey_at(const std::string& site, std::int64_t utc_seconds, int level)
 {
-    Stored_survey stored;
-    stored.id = new_survey_id();
-    stored.site = site;
+    Stored_survey stored = test_support::survey_at_level(site, utc_seconds, 4, level);
     stored.technician = "Jan Kowalski";
-    stored.result.when = {utc_seconds, 60};
-    stored.result.tool_version = "4.0";
-    for (KVR27_dust_data& record : stored.result.records)
-        record = absent_record();
-    stored.result.records[4] = record_at_level(level);
     return stored;
 }
 

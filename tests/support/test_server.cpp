@@ -100,4 +100,9 @@ std::string fresh_server_database(std::string& why)
     return admin.substr(0, admin.rfind('/') + 1) + name;
 }
 
+std::string store_location(Store_place place, const std::string& file, std::string& why)
+{
+    return place == Store_place::file ? file : fresh_server_database(why);
+}
+
 } // namespace test_support

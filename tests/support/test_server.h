@@ -23,6 +23,10 @@ std::string test_server_file(const std::string& name, std::string& why);
 // A new empty database on the test server; its URL, or empty with `why`.
 std::string fresh_server_database(std::string& why);
 
+// Where a test at `place` opens its store: the path `file`, or a new
+// database on the test server. Empty, with `why`, when there is no server.
+std::string store_location(Store_place place, const std::string& file, std::string& why);
+
 // Runs SQL on the server at `url`; empty when it ran, else the reason.
 std::string run_on_server(const std::string& url, const std::string& sql);
 

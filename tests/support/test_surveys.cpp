@@ -1,0 +1,43 @@
+#include "tests/support/test_surveys.h"
+
+#include "history/survey_id.h"
+#include "survey/kvr27_dust_data.h"
+
+namespace test_support {
+
+namespace {
+
+Stored_survey new_survey(const std::string& site, std::int64_t utc_seconds, int utc_offset_minutes)
+{
+    Stored_survey stored;
+    stored.id = new_survey_id();
+    stored.site = site;
+    stored.result.when = {utc_seconds, utc_offset_minutes};
+    stored.result.tool_version = "4.0";
+    for (KVR27_dust_data& record : stored.result.records)
+        record = absent_record();
+    return stored;
+}
+
+} // namespace
+
+Stored_survey survey_at_level(const std::string& site, std::int64_t utc_seconds, int address, int level)
+{
+    Stored_survey stored = new_survey(site, utc_seconds, 60);
+    stored.result.records[static_cast<std::size_t>(address)] = record_at_level(level);
+    return stored;
+}
+
+Stored_survey survey_of_distinct_words(const std::string& site, std::int64_t utc_seconds, int number)
+{
+    Stored_survey stored = new_survey(site, utc_seconds, 0);
+    for (std::size_t address = 0; address < stored.result.records.size(); ++address) {
+        KVR27_dust_data& record = stored.result.records[address];
+        record.present = true;
+        record.u0 = number;
+        record.u = static_cast<std::int32_t>(address);
+    }
+    return stored;
+}
+
+} // namespace test_support

@@ -1,0 +1,21 @@
+// Surveys made up for the tests of the history and of what reads it, each
+// with an identifier of its own as a technician's surveys have.
+#pragma once
+
+#include "history/history_store.h"
+
+#include <cstdint>
+#include <string>
+
+namespace test_support {
+
+// A survey of `site` at `utc_seconds`, an hour east of UTC, by the tool's
+// version 4.0: every address absent but `address`, rated at `level` %.
+Stored_survey survey_at_level(const std::string& site, std::int64_t utc_seconds, int address, int level);
+
+// A survey of `site` at `utc_seconds` (UTC) with a detector at every
+// address and words of its own at each: U0 `number`, U the address. A
+// survey read back whole is told from one cut short or mixed with another.
+Stored_survey survey_of_distinct_words(const std::string& site, std::int64_t utc_seconds, int number);
+
+} // namespace test_support
