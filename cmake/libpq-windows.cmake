@@ -40,4 +40,3 @@ set_target_properties(PostgreSQL::PostgreSQL PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES "${KVR27_LIBPQ_WINDOWS}/include"
     INTERFACE_LINK_LIBRARIES "kvr27_pgcommon;kvr27_pgport;OpenSSL::SSL;OpenSSL::Crypto;${_windows_libraries}")
 set(PostgreSQL_FOUND TRUE)
-set(OpenSSL_FOUND TRUE)

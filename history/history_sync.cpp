@@ -22,7 +22,8 @@ using Row = std::vector<std::string>;
 // The tables a synchronisation unites, in the order a survey must come
 // before its placements. `fetch` picks the server's rows of the sites this
 // store knows (the temporary table sync_sites) that this store lacks (its
-// identifiers are in sync_local_ids).
+// identifiers are in sync_local_ids). `of_sites` picks the same rows of
+// the sites bound as ?1 (a text array), whatever this store holds.
 struct Synced_table {
     const char* name;
     int Sync_counts::*count;
@@ -31,6 +32,7 @@ struct Synced_table {
     const char* read_local;
     const char* add_local;
     const char* fetch;
+    const char* of_sites;
 };
 
 // clang-format off
@@ -47,7 +49,8 @@ const Synced_table synced_tables[] = {
      "t.start_run_c_high, t.start_run_c_low, t.start_run_e_index, t.tool_version, t.readings FROM surveys t "
      "WHERE (t.site IN (SELECT site FROM sync_sites) "
      "OR t.id IN (SELECT survey FROM placements WHERE site IN (SELECT site FROM sync_sites))) "
-     "AND t.id NOT IN (SELECT id FROM sync_local_ids WHERE kind = 'surveys') ORDER BY t.id"},
+     "AND t.id NOT IN (SELECT id FROM sync_local_ids WHERE kind = 'surveys') ORDER BY t.id",
+     "t.site = ANY(?1::text[]) OR t.id IN (SELECT survey FROM placements WHERE site = ANY(?1::text[]))"},
     {"placements", &Sync_counts::placements,
      "id, survey, site, line, placed_utc_seconds", 5,
      "SELECT id, survey, site, line, placed_utc_seconds FROM placements WHERE id = ?",
@@ -57,7 +60,9 @@ const Synced_table synced_tables[] = {
      "WHERE (t.survey IN (SELECT id FROM surveys WHERE site IN (SELECT site FROM sync_sites)) "
      "OR t.survey IN (SELECT survey FROM placements WHERE site IN (SELECT site FROM sync_sites)) "
      "OR t.survey IN (SELECT id FROM sync_local_ids WHERE kind = 'surveys')) "
-     "AND t.id NOT IN (SELECT id FROM sync_local_ids WHERE kind = 'placements') ORDER BY t.id"},
+     "AND t.id NOT IN (SELECT id FROM sync_local_ids WHERE kind = 'placements') ORDER BY t.id",
+     "t.survey IN (SELECT id FROM surveys WHERE site = ANY(?1::text[])) "
+     "OR t.survey IN (SELECT survey FROM placements WHERE site = ANY(?1::text[]))"},
     {"locations", &Sync_counts::locations,
      "id, site, line, address, location, detector_type, serial_number, installed, edited_utc_seconds", 9,
      "SELECT id, site, line, address, location, detector_type, serial_number, installed, edited_utc_seconds "
@@ -66,7 +71,8 @@ const Synced_table synced_tables[] = {
      "edited_utc_seconds) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING",
      "SELECT t.id, t.site, t.line, t.address, t.location, t.detector_type, t.serial_number, t.installed, "
      "t.edited_utc_seconds FROM locations t WHERE t.site IN (SELECT site FROM sync_sites) "
-     "AND t.id NOT IN (SELECT id FROM sync_local_ids WHERE kind = 'locations') ORDER BY t.id"},
+     "AND t.id NOT IN (SELECT id FROM sync_local_ids WHERE kind = 'locations') ORDER BY t.id",
+     "t.site = ANY(?1::text[])"},
     {"actions", &Sync_counts::actions,
      "id, site, line, address, done_utc_seconds, kind, note, survey", 8,
      "SELECT id, site, line, address, done_utc_seconds, kind, note, survey FROM actions WHERE id = ?",
@@ -74,7 +80,8 @@ const Synced_table synced_tables[] = {
      "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING",
      "SELECT t.id, t.site, t.line, t.address, t.done_utc_seconds, t.kind, t.note, t.survey FROM actions t "
      "WHERE t.site IN (SELECT site FROM sync_sites) "
-     "AND t.id NOT IN (SELECT id FROM sync_local_ids WHERE kind = 'actions') ORDER BY t.id"},
+     "AND t.id NOT IN (SELECT id FROM sync_local_ids WHERE kind = 'actions') ORDER BY t.id",
+     "t.site = ANY(?1::text[])"},
 };
 // clang-format on
 
@@ -102,18 +109,20 @@ void append_copy_row(std::string& rows, const Row& row)
 // its sites, and there is nothing to exchange. Any difference, or a
 // store whose rows the server would count otherwise, leads to the full
 // exchange, which is right in every case.
-const char* const server_digests_sql =
-    "SELECT "
-    "(SELECT encode(sha256(convert_to(coalesce(string_agg(t.id, E'\\n' ORDER BY t.id COLLATE \"C\"), ''), "
-    "'UTF8')), 'hex') FROM surveys t WHERE t.site = ANY(?1::text[]) "
-    "OR t.id IN (SELECT survey FROM placements WHERE site = ANY(?1::text[]))), "
-    "(SELECT encode(sha256(convert_to(coalesce(string_agg(t.id, E'\\n' ORDER BY t.id COLLATE \"C\"), ''), "
-    "'UTF8')), 'hex') FROM placements t WHERE t.survey IN (SELECT id FROM surveys WHERE site = ANY(?1::text[])) "
-    "OR t.survey IN (SELECT survey FROM placements WHERE site = ANY(?1::text[]))), "
-    "(SELECT encode(sha256(convert_to(coalesce(string_agg(t.id, E'\\n' ORDER BY t.id COLLATE \"C\"), ''), "
-    "'UTF8')), 'hex') FROM locations t WHERE t.site = ANY(?1::text[])), "
-    "(SELECT encode(sha256(convert_to(coalesce(string_agg(t.id, E'\\n' ORDER BY t.id COLLATE \"C\"), ''), "
-    "'UTF8')), 'hex') FROM actions t WHERE t.site = ANY(?1::text[]))";
+//
+// The server digests every table in one statement.
+std::string server_digests_sql()
+{
+    std::string sql = "SELECT ";
+    for (const Synced_table& table : synced_tables) {
+        if (&table != synced_tables)
+            sql += ", ";
+        sql += std::string("(SELECT encode(sha256(convert_to(coalesce(string_agg(t.id, E'\\n' ORDER BY t.id "
+                           "COLLATE \"C\"), ''), 'UTF8')), 'hex') FROM ") +
+               table.name + " t WHERE " + table.of_sites + ")";
+    }
+    return sql;
+}
 
 // PostgreSQL's text form of an array of texts: every element quoted, its
 // quotes and backslashes escaped, so any site name arrives as it is.
@@ -167,7 +176,8 @@ bool digest_local_ids(Store_connection& here, const char* table, std::string& di
 // full exchange then finds and says the rest).
 bool alike_on_both_sides(History_store& local, Store_connection& here, Store_connection& server)
 {
-    Statement digests(server, server_digests_sql);
+    static const std::string sql = server_digests_sql();
+    Statement digests(server, sql.c_str());
     digests.bind(1, text_array(local.sites()));
     if (digests.step() != Statement::result_row)
         return false;
