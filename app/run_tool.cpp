@@ -1,6 +1,7 @@
 #include "app/run_tool.h"
 
 #include "app/single_instance.h"
+#include "app/text_engine.h"
 #include "app/window_icon.h"
 #include "command_line/command_line.h"
 #include "command_line/history_commands.h"
@@ -137,6 +138,7 @@ std::unique_ptr<QApplication> start_window_application(int& argc, char** argv)
             .toStdString() +
         "\n";
     starting = &start;
+    choose_text_engine();
     start.before = qInstallMessageHandler(hold_while_starting);
     auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(start.before);

@@ -60,6 +60,7 @@ TForm_main::TForm_main(QWidget* parent) : QWidget(parent)
     finish_table_tab();
     dongle_state_view = std::make_unique<Dongle_state_view>(this, PageControl1);
     give_captions_room({Button2, Button_save_report, Button_print_report, Button_compare, Button_no_comparison});
+    give_text_room(DateEdit_due);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(opening_place(size_showing_all_rows(*this, *Grid, grid_row_height), screen->availableGeometry()));
 

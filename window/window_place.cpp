@@ -31,8 +31,8 @@ QSize size_showing_all_rows(QWidget& window, QTableView& grid, int row_height)
             layout->invalidate();
     };
     const QSize minimum_before = grid.minimumSize();
-    const int rows_height = grid.model()->rowCount() * row_height + grid.horizontalHeader()->sizeHint().height() +
-                            2 * grid.frameWidth();
+    const int rows_height =
+        grid.model()->rowCount() * row_height + grid.horizontalHeader()->sizeHint().height() + 2 * grid.frameWidth();
     grid.setMinimumHeight(rows_height);
     tell_the_layouts();
     const QSize wanted = window.sizeHint().expandedTo(window.minimumSizeHint());

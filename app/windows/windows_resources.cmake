@@ -4,7 +4,7 @@
 #
 # kvr27dust32.ico is made from ../kvr27dust32.svg with rsvg-convert (16, 24,
 # 32, 48, 64, 128 and 256 px) and ImageMagick's convert, all sizes in one.
-set(KVR27_WINDOWS_RESOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(KVR27_WINDOWS_RESOURCE_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "The Windows programs' resources")
 
 function(kvr27_add_windows_resources target description)
     set(KVR27_PROGRAM ${target})

@@ -97,7 +97,7 @@ TEST_F(Exchange, AFinishedTransferTakesThePauseOnePollAndOneSleep)
     EXPECT_EQ(reply, current_reply());
     EXPECT_EQ(heard.slept_ms(), 52u);
     EXPECT_EQ(heard.calls, (std::vector<std::string>{"HidD_FlushQueue", "WriteFile", "CloseHandle event", "ReadFile",
-                                                       "CloseHandle event"}));
+                                                     "CloseHandle event"}));
 }
 
 TEST_F(Exchange, AReceiveWithoutAReportPolls251TimesCancelsAndHandsBackZeros)
