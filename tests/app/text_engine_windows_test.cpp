@@ -38,30 +38,46 @@ int dark_pixels_in(QLineEdit& field)
     return dark;
 }
 
-void look_at_the_line_field()
+QLineEdit* the_line_field()
 {
-    QLineEdit* line = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (line == nullptr)
-            line = window->findChild<QLineEdit*>(QStringLiteral("Edit_line"));
-    if (line == nullptr || line->text() != QStringLiteral("linia 1")) {
-        std::puts("the window has no line field holding \"linia 1\"");
-    } else if (line->devicePixelRatioF() != 1.0) {
-        std::printf("the screen is scaled (%.2f), the case is 100 %%\n", line->devicePixelRatioF());
-    } else {
-        // Seven letters cover dozens of dark pixels at any usual size.
-        const int dark = dark_pixels_in(*line);
-        std::printf("dark pixels inside the line field: %d (at least 20 expected)\n", dark);
-        result = dark >= 20 ? 0 : 1;
-    }
+        if (auto* line = window->findChild<QLineEdit*>(QStringLiteral("Edit_line")))
+            return line;
+    return nullptr;
+}
+
+void finish(const char* why_not_judged)
+{
+    if (why_not_judged != nullptr)
+        std::puts(why_not_judged);
     std::fflush(stdout);
     QApplication::closeAllWindows();
 }
 
-// Once the window is on the screen and has drawn itself.
+// Looks every quarter of a second until the letters are there: a busy
+// machine may draw the window late; a field that stays empty for 20 s is
+// the fault.
+void look_at_the_line_field(int looks_left)
+{
+    QLineEdit* line = the_line_field();
+    if (line == nullptr || line->text() != QStringLiteral("linia 1"))
+        return finish("the window has no line field holding \"linia 1\"");
+    if (line->devicePixelRatioF() != 1.0)
+        return finish("the screen is scaled, the case is 100 %");
+    // Seven letters cover dozens of dark pixels at any usual size.
+    const int dark = dark_pixels_in(*line);
+    if (dark >= 20 || looks_left == 0) {
+        std::printf("dark pixels inside the line field: %d (at least 20 expected)\n", dark);
+        result = dark >= 20 ? 0 : 1;
+        return finish(nullptr);
+    }
+    QTimer::singleShot(250, qApp, [looks_left] { look_at_the_line_field(looks_left - 1); });
+}
+
+// Once the window is on the screen.
 void look_once_shown()
 {
-    QTimer::singleShot(1500, qApp, look_at_the_line_field);
+    QTimer::singleShot(250, qApp, [] { look_at_the_line_field(80); });
 }
 
 } // namespace
