@@ -6,7 +6,8 @@
 #
 # The result lands in a cache folder outside the clone, keyed by both
 # source packages' versions, the options and the toolchain, and is reused
-# by every later run:
+# by every later run; an archive of that very folder, where one is at hand,
+# is unpacked instead of building (scripts/cache-archive.sh):
 #
 #   scripts/build-libpq-windows.sh                 build it unless the cache has it
 #   scripts/build-libpq-windows.sh --print-prefix  print the cache folder and stop
@@ -52,7 +53,7 @@ ensure_deb_src() {
     fi
     sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
         >/etc/apt/sources.list.d/kvr27dust32-deb-src.sources
-    apt-get update -q
+    apt-get update -q >&2
 }
 
 # The source package's versions apt lists, newest first (in dpkg's order).
@@ -126,6 +127,24 @@ if [ "${1:-}" = "--print-prefix" ]; then
     echo "build-libpq-windows: libpq for Windows is not in the cache (run scripts/build-libpq-windows.sh)" >&2
     exit 1
 fi
+# An archive of the folder of any listed pair, newest first, is unpacked
+# instead of building.
+source scripts/cache-archive.sh
+for postgresql_version in $(versions_newest_first postgresql-15); do
+    for openssl_version in $(versions_newest_first openssl); do
+        candidate=$(prefix_for "$postgresql_version" "$openssl_version")
+        if [ -f "$(cache_archives_folder)/$(basename "$candidate").tar.xz" ]; then
+            mkdir -p "$cache_root"
+            exec 9>"$candidate.lock"
+            flock 9
+            if [ -f "$candidate/.kvr27-complete" ] || restore_cache_archive "$candidate" build-libpq-windows; then
+                exit 0
+            fi
+            exec 9>&-
+        fi
+    done
+done
+echo "build-libpq-windows: no archive of a listed version's folder in $(cache_archives_folder): building from source"
 
 stage() { echo "== build-libpq-windows: $* (${SECONDS} s)"; }
 

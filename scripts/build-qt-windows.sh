@@ -5,7 +5,9 @@
 # the windows and offscreen platform plugins and the Windows style.
 #
 # The result lands in a cache folder outside the clone, keyed by the Qt
-# version and the configure flags, and is reused by every later run:
+# version and the configure flags, and is reused by every later run; an
+# archive of that very folder, where one is at hand, is unpacked instead of
+# building (scripts/cache-archive.sh):
 #
 #   scripts/build-qt-windows.sh                 build it unless the cache has it
 #   scripts/build-qt-windows.sh --print-prefix  print the cache folder and stop
@@ -38,6 +40,17 @@ configure_flags=(
     -no-opengl -no-dbus -no-feature-vulkan
     -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent
     -no-libjpeg -qt-zlib -qt-pcre -qt-libpng -qt-freetype -qt-harfbuzz
+    # Nothing of the programs or their tests uses these: leaving them out
+    # shortens the build from an empty cache.
+    -no-gif -no-ico -no-feature-direct2d -no-feature-sessionmanager -no-feature-systemtrayicon
+    -no-feature-movie -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-textodfwriter
+    -no-feature-graphicsview -no-feature-mdiarea -no-feature-dockwidget -no-feature-toolbox
+    -no-feature-calendarwidget -no-feature-fontcombobox -no-feature-commandlinkbutton -no-feature-lcdnumber
+    -no-feature-dial -no-feature-splashscreen -no-feature-keysequenceedit -no-feature-colordialog
+    -no-feature-fontdialog -no-feature-wizard -no-feature-errormessage -no-feature-undoview
+    -no-feature-undogroup -no-feature-undostack -no-feature-undocommand -no-feature-columnview
+    -no-feature-datawidgetmapper -no-feature-syntaxhighlighter -no-feature-textbrowser
+    -no-feature-printpreviewwidget -no-feature-printpreviewdialog
 )
 
 # The toolchain Qt is built with, and later chained to by the programs that
@@ -68,8 +81,17 @@ if [ "${1:-}" = "--print-prefix" ]; then
     exit 0
 fi
 
+# Two runs at once wait for each other rather than build into one folder.
+mkdir -p "$cache_root"
+exec 9>"$cache_root/.qt-$key.lock"
+flock 9
+
 if [ -f "$stamp" ]; then
     echo "build-qt-windows: Qt $qt_version for Windows is in the cache: $prefix"
+    exit 0
+fi
+source scripts/cache-archive.sh
+if restore_cache_archive "$prefix" build-qt-windows; then
     exit 0
 fi
 
@@ -90,7 +112,7 @@ if ! apt-get source --download-only --print-uris "qt6-base=$qt_version" >/dev/nu
         exit 1
     fi
     sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$src_list"
-    apt-get update -q
+    apt-get update -q >&2
 fi
 (cd "$work" && apt-get source --download-only "qt6-base=$qt_version")
 

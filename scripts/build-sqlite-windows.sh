@@ -6,7 +6,8 @@
 #
 # The result lands in a cache folder outside the clone, keyed by the
 # source package's version, the compile options and the toolchain, and is
-# reused by every later run:
+# reused by every later run; an archive of that very folder, where one is
+# at hand, is unpacked instead of building (scripts/cache-archive.sh):
 #
 #   scripts/build-sqlite-windows.sh                 build it unless the cache has it
 #   scripts/build-sqlite-windows.sh --print-prefix  print the cache folder and stop
@@ -59,7 +60,7 @@ if [ -z "$sqlite_version" ]; then
     fi
     src_list=/etc/apt/sources.list.d/kvr27dust32-deb-src.sources
     sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$src_list"
-    apt-get update -q
+    apt-get update -q >&2
     sqlite_version=$(source_version)
 fi
 if [ -z "$sqlite_version" ]; then
@@ -104,6 +105,10 @@ flock 9
 
 if [ -f "$stamp" ]; then
     echo "build-sqlite-windows: SQLite $sqlite_version for Windows is in the cache: $prefix (${SECONDS} s)"
+    exit 0
+fi
+source scripts/cache-archive.sh
+if restore_cache_archive "$prefix" build-sqlite-windows; then
     exit 0
 fi
 

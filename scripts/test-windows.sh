@@ -69,10 +69,13 @@ echo "== Windows suite: core and system back end (Wine)"
 # 100 000 monitor ticks) run on the simulated line in the native and
 # sanitizer suites; under Wine every log line costs many times more and the
 # soak alone outlasts its time limit, so neither run here takes them.
-ctest --test-dir "$build" --output-on-failure -j"$((jobs * 2))" -LE "window|robustness"
+ctest --test-dir "$build" --output-on-failure -j"$((jobs * 2))" -LE "window|robustness" \
+    --output-junit "$build/junit-core.xml"
+scripts/slowest-tests.py "$build/junit-core.xml" 10 || true
 step_done "core suite"
 echo "== Windows window (Wine)"
-ctest --test-dir "$build" --output-on-failure -j"$jobs" -L window
+ctest --test-dir "$build" --output-on-failure -j"$jobs" -L window --output-junit "$build/junit-window.xml"
+scripts/slowest-tests.py "$build/junit-window.xml" 10 || true
 step_done "window suite"
 wineserver -k || true
 

@@ -11,6 +11,26 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 scripts/install-deps.sh
 
+# The Windows libraries (a static Qt above all) are built, when no cache or
+# archive has them, while the other suites run: in the background, at the
+# lowest priority, so that they take only what the suites leave of the
+# processors. Their output is kept apart and shown whole before the Windows
+# suite, which waits for them.
+windows_libraries_log=$(mktemp /tmp/kvr27-windows-libraries.XXXXXX.log)
+lowest_priority=(nice -n 19)
+ionice -c 3 true 2>/dev/null && lowest_priority+=(ionice -c 3)
+chrt --idle 0 true 2>/dev/null && lowest_priority+=(chrt --idle 0)
+setsid "${lowest_priority[@]}" scripts/build-windows-libraries.sh >"$windows_libraries_log" 2>&1 </dev/null &
+windows_libraries=$!
+# A suite that fails ends the run; the libraries' build ends with it.
+trap 'kill -- -"$windows_libraries" 2>/dev/null || true' EXIT
+
+# Where each CTest suite's time went: its slowest tests, from CTest's JUnit
+# file.
+slowest_tests() {
+    scripts/slowest-tests.py "$1" 10 || true
+}
+
 # Each suite's time, printed as the next one starts and at the end.
 suite_started=$SECONDS
 suite_name=
@@ -26,14 +46,16 @@ suite() {
 suite "native suite"
 cmake --preset default >/dev/null
 cmake --build --preset default -j"$jobs"
-ctest --preset default -j"$jobs"
+ctest --preset default -j"$jobs" --output-junit "$PWD/build/junit.xml"
+slowest_tests build/junit.xml
 
 suite "sanitizer suite (address, undefined)"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j"$jobs"
 # The test preset sets ASAN_OPTIONS and UBSAN_OPTIONS: leaks are findings,
 # and the first report stops the test.
-ctest --preset sanitize -j"$jobs"
+ctest --preset sanitize -j"$jobs" --output-junit "$PWD/build-sanitize/junit.xml"
+slowest_tests build-sanitize/junit.xml
 
 suite "fuzzing suite (libFuzzer, clang)"
 scripts/test-fuzz.sh
@@ -43,6 +65,16 @@ scripts/test-package.sh
 
 suite "kernel HID suite"
 scripts/test-kernel.sh
+
+suite "Windows libraries (built in the background since the start)"
+windows_libraries_status=0
+wait "$windows_libraries" || windows_libraries_status=$?
+cat "$windows_libraries_log"
+rm -f "$windows_libraries_log"
+if [ "$windows_libraries_status" -ne 0 ]; then
+    echo "the Windows libraries' build failed (exit $windows_libraries_status)" >&2
+    exit 1
+fi
 
 suite "Windows suite (MinGW-w64, Wine)"
 scripts/test-windows.sh

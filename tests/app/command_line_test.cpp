@@ -544,6 +544,7 @@ Program_run run_program(const QString& program, const QStringList& arguments, co
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("KVR27_DEMO_CLOCK"), QStringLiteral("virtual"));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QString::fromStdString(directory.string()));
@@ -625,7 +626,7 @@ TEST(Command_line_program, SystemProgramWithoutADongleGivesTwo)
 
 TEST(Command_line_program, DemoProgramSurveysWithoutADisplayAndWritesThePdf)
 {
-    // The demo line on the real clock: about 17 s of prescribed waits.
+    // The demo line on the virtual clock: the prescribed waits are not slept.
     const test_support::Scratch_directory scratch;
     const Program_run run = run_program(QStringLiteral(KVR27_SIM_PROGRAM),
                                         {QStringLiteral("--survey"), QStringLiteral("--lang"), QStringLiteral("pl"),

@@ -159,6 +159,7 @@ TEST(Report_output_program, ATableThatStandardOutputCannotTakeGivesThree)
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
+    environment.insert(QStringLiteral("KVR27_DEMO_CLOCK"), QStringLiteral("virtual"));
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(QString::fromStdString(scratch.path().string()));
     program.setStandardOutputFile(QStringLiteral("/dev/full"));

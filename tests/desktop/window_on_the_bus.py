@@ -207,8 +207,9 @@ def main():
     runtime = os.path.join(folder, "runtime")
     os.mkdir(runtime, 0o700)
     # The lock, settings, history and log stay in the test's folder.
+    # The demo line on the virtual clock: its surveys take no prescribed waits.
     env = dict(os.environ, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(folder, "config"),
-               XDG_DATA_HOME=os.path.join(folder, "data"))
+               XDG_DATA_HOME=os.path.join(folder, "data"), KVR27_DEMO_CLOCK="virtual")
     expected = command_line_survey(options.program, language, env, folder)
 
     env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
