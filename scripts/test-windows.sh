@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Windows build, cross-compiled with MinGW-w64 against a static Qt for
-# Windows (scripts/build-qt-windows.sh, from its cache once built), and its
-# tests under Wine, each suite ending with CTest's summary:
+# The Windows build (scripts/build-windows.sh: MinGW-w64 against a static
+# Qt for Windows, from its cache once built; usually done already, in the
+# background of scripts/test.sh) and its tests under Wine, each suite
+# ending with CTest's summary:
 #   - the core suite on the simulated line, and the system back end against
 #     Wine's own setupapi and kernel32; the history's store and its
 #     synchronisation against a real PostgreSQL server on this machine;
@@ -34,28 +35,8 @@ wine=wine
 (wineboot --init && wineserver -w && "$wine" cmd /c exit && wineserver -w) </dev/null >"$build/wineboot.log" 2>&1 &
 boot=$!
 
-scripts/build-qt-windows.sh
-qt=$(scripts/build-qt-windows.sh --print-prefix)
-step_done "Qt for Windows"
-# The history store's SQLite, built the same way from Debian's source.
-scripts/build-sqlite-windows.sh
-sqlite=$(scripts/build-sqlite-windows.sh --print-prefix)
-step_done "SQLite for Windows"
-# PostgreSQL's client and its OpenSSL, built the same way from Debian's
-# sources, for the company's shared history.
-scripts/build-libpq-windows.sh
-libpq=$(scripts/build-libpq-windows.sh --print-prefix)
-step_done "libpq for Windows"
-
-# The "windows" preset: optimised like the tool, without debug information
-# (the static MinGW links and the compiles are then about half as long).
-# Qt's toolchain file, from the folder KVR27_QT_WINDOWS names, finds the
-# static Qt and hands the compilers to the project's own; KVR27_SQLITE_WINDOWS
-# and KVR27_LIBPQ_WINDOWS name the SQLite and the libpq linked in.
-KVR27_QT_WINDOWS=$qt KVR27_SQLITE_WINDOWS=$sqlite KVR27_LIBPQ_WINDOWS=$libpq \
-    cmake --preset windows -B "$build" >/dev/null
-cmake --build "$build" -j"$jobs"
-step_done "build"
+KVR27_WINDOWS_BUILD=$build scripts/build-windows.sh
+step_done "libraries and build"
 
 wait "$boot" || {
     cat "$build/wineboot.log" >&2

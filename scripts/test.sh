@@ -11,19 +11,19 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 scripts/install-deps.sh
 
-# The Windows libraries (a static Qt above all) are built, when no cache or
-# archive has them, while the other suites run: in the background, at the
-# lowest priority, so that they take only what the suites leave of the
-# processors. Their output is kept apart and shown whole before the Windows
-# suite, which waits for them.
-windows_libraries_log=$(mktemp /tmp/kvr27-windows-libraries.XXXXXX.log)
+# The Windows build (its libraries, a static Qt above all, when no cache or
+# archive has them, then the programs and their tests) runs while the other
+# suites run: in the background, at the lowest priority, so that it takes
+# only what the suites leave of the processors. Its output is kept apart
+# and shown whole before the Windows suite, which waits for it.
+windows_build_log=$(mktemp /tmp/kvr27-windows-build.XXXXXX.log)
 lowest_priority=(nice -n 19)
 ionice -c 3 true 2>/dev/null && lowest_priority+=(ionice -c 3)
 chrt --idle 0 true 2>/dev/null && lowest_priority+=(chrt --idle 0)
-setsid "${lowest_priority[@]}" scripts/build-windows-libraries.sh >"$windows_libraries_log" 2>&1 </dev/null &
-windows_libraries=$!
-# A suite that fails ends the run; the libraries' build ends with it.
-trap 'kill -- -"$windows_libraries" 2>/dev/null || true' EXIT
+setsid "${lowest_priority[@]}" scripts/build-windows.sh >"$windows_build_log" 2>&1 </dev/null &
+windows_build=$!
+# A suite that fails ends the run; the Windows build ends with it.
+trap 'kill -- -"$windows_build" 2>/dev/null || true' EXIT
 
 # Where each CTest suite's time went: its slowest tests, from CTest's JUnit
 # file.
@@ -66,13 +66,13 @@ scripts/test-package.sh
 suite "kernel HID suite"
 scripts/test-kernel.sh
 
-suite "Windows libraries (built in the background since the start)"
-windows_libraries_status=0
-wait "$windows_libraries" || windows_libraries_status=$?
-cat "$windows_libraries_log"
-rm -f "$windows_libraries_log"
-if [ "$windows_libraries_status" -ne 0 ]; then
-    echo "the Windows libraries' build failed (exit $windows_libraries_status)" >&2
+suite "Windows build (in the background since the start)"
+windows_build_status=0
+wait "$windows_build" || windows_build_status=$?
+cat "$windows_build_log"
+rm -f "$windows_build_log"
+if [ "$windows_build_status" -ne 0 ]; then
+    echo "the Windows build failed (exit $windows_build_status)" >&2
     exit 1
 fi
 
