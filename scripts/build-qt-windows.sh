@@ -45,7 +45,7 @@ configure_flags=(
     -no-gif -no-ico -no-feature-direct2d -no-feature-sessionmanager -no-feature-systemtrayicon
     -no-feature-movie -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-textodfwriter
     -no-feature-graphicsview -no-feature-mdiarea -no-feature-dockwidget -no-feature-toolbox
-    -no-feature-calendarwidget -no-feature-fontcombobox -no-feature-commandlinkbutton -no-feature-lcdnumber
+    -no-feature-fontcombobox -no-feature-commandlinkbutton -no-feature-lcdnumber
     -no-feature-dial -no-feature-splashscreen -no-feature-keysequenceedit -no-feature-colordialog
     -no-feature-fontdialog -no-feature-wizard -no-feature-errormessage -no-feature-undoview
     -no-feature-undogroup -no-feature-undostack -no-feature-undocommand -no-feature-columnview
