@@ -5,6 +5,7 @@
 #include "app/window_icon.h"
 #include "command_line/command_line.h"
 #include "command_line/history_commands.h"
+#include "command_line/run_command_line.h"
 #include "command_line/survey_command.h"
 #include "diagnostics/tool_settings.h"
 #include "language/language.h"

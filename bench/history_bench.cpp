@@ -7,10 +7,10 @@
 //    detectors (≤ 5 ms), and the store's size (≤ 30 MB).
 //   kvr27_history_bench [runs]
 #include "bench/large_store.h"
+#include "exchange/history_import.h"
 #include "history/history_store.h"
 #include "history/site_history.h"
 #include "history/survey_id.h"
-#include "report/history_import.h"
 #include "report/report_file.h"
 #include "report/report_reader.h"
 

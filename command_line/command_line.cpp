@@ -9,7 +9,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
-#include <QStandardPaths>
 
 namespace {
 
@@ -169,65 +168,6 @@ Command_line mistake(const QString& text)
 }
 
 } // namespace
-
-namespace {
-
-// The demo program's history is a store of its own, under a setting of
-// its own: its surveys never reach the real detectors' history.
-QString history_file_key()
-{
-    return on_simulated_line() ? QStringLiteral("history/demo-file") : QStringLiteral("history/file");
-}
-
-} // namespace
-
-QString default_history_path()
-{
-    if (const QString server = remembered_history_database(); !server.isEmpty())
-        return server;
-    const QString chosen = tool_settings().value(history_file_key()).toString();
-    if (!chosen.isEmpty())
-        return chosen;
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-           (on_simulated_line() ? QStringLiteral("/history-demo.sqlite") : QStringLiteral("/history.sqlite"));
-}
-
-void remember_history_path(const QString& path)
-{
-    QSettings settings = tool_settings();
-    if (path.isEmpty())
-        settings.remove(history_file_key());
-    else
-        settings.setValue(history_file_key(), path);
-}
-
-QString remembered_history_database()
-{
-    return on_simulated_line() ? QString() : tool_settings().value(QStringLiteral("history/database")).toString();
-}
-
-void remember_history_database(const QString& url)
-{
-    QSettings settings = tool_settings();
-    if (url.isEmpty())
-        settings.remove(QStringLiteral("history/database"));
-    else
-        settings.setValue(QStringLiteral("history/database"), url);
-}
-
-QString remembered_sync_server()
-{
-    return tool_settings().value(QStringLiteral("history/sync-server")).toString();
-}
-
-void remember_sync_server(const QString& url)
-{
-    QSettings settings = tool_settings();
-    if (url.isEmpty())
-        settings.remove(QStringLiteral("history/sync-server"));
-    else
-        settings.setValue(QStringLiteral("history/sync-server"), url);
-}
 
 Command_line read_command_line(const QStringList& arguments, Language system_language)
 {

@@ -69,27 +69,6 @@ constexpr int usage = 3; // a wrong command line, a report or diagnostics file n
                          // history, or a file refused by --import
 } // namespace exit_code
 
-// The history store where --history-file names none: the one the setting
-// names, else history.sqlite in the user's local data folder
-// (~/.local/share/kvr27dust32 on Linux, %LOCALAPPDATA%\kvr27dust32 on
-// Windows). The demo program's own: "history/demo-file", else
-// history-demo.sqlite there.
-QString default_history_path();
-// The setting: "history/file" in the user's settings of kvr27dust32
-// (~/.config/kvr27dust32/kvr27dust32.conf on Linux, the registry key
-// HKEY_CURRENT_USER\Software\kvr27dust32\kvr27dust32 on Windows). An empty
-// path forgets it.
-void remember_history_path(const QString& path);
-
-// The setting "history/database": a company's server the window and the
-// commands use as their history instead of the file (the demo program
-// never does). Empty forgets it.
-QString remembered_history_database();
-void remember_history_database(const QString& url);
-// The setting "history/sync-server": the server "Synchronizuj" last used.
-QString remembered_sync_server();
-void remember_sync_server(const QString& url);
-
 // Reads `arguments` (the program's name first, Qt's own options already
 // taken out by the application). Without --lang the tool speaks
 // `system_language`.

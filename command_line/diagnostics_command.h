@@ -1,7 +1,10 @@
 // --diagnostics FILE: the file for support, written without a window.
 #pragma once
 
-#include "command_line/survey_command.h"
+#include "command_line/console.h"
+#include "survey/translatable.h"
+
+struct Command_line;
 
 // Writes the file the options name; 0, or 3 with the reason on the console
 // when it could not be written.

@@ -7,6 +7,7 @@
 #include "history/history_store.h"
 #include "history/server_connection.h"
 #include "history/site_history.h"
+#include "history/store_file.h"
 #include "history/store_problem_text.h"
 #include "history/survey_id.h"
 #include "history/sync_texts.h"
@@ -28,11 +29,8 @@ std::string native(const QString& path)
 
 } // namespace
 
-int run_due_command(const Command_line& options, const Console& console, Translate words)
+int run_due_command(History_store& store, const Command_line& options, const Console& console, Translate words)
 {
-    History_store store;
-    if (!open_store_or_say(store, options, console, words))
-        return exit_code::usage;
     const std::string only = options.history_site.toStdString();
     if (!only.empty() && store.lines(only).empty()) {
         console.err(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Historia badań %1 nie zna obiektu %2.")),
@@ -63,6 +61,11 @@ int run_due_command(const Command_line& options, const Console& console, Transla
 int add_demo_site(const Command_line& options, const Console& console, Translate words)
 {
     History_store store;
+    return add_demo_site(store, options, console, words);
+}
+
+int add_demo_site(History_store& store, const Command_line& options, const Console& console, Translate words)
+{
     Store_problem problem = store.open(options.history_path.toStdString());
     if (!problem)
         problem = fill_demo_site(store, QDateTime::currentSecsSinceEpoch());
@@ -119,11 +122,8 @@ std::string damaged_history_hint(const Store_problem& problem, Translate words)
            std::string("\n");
 }
 
-int run_place_survey_command(const Command_line& options, const Console& console, Translate words)
+int run_place_survey_command(History_store& store, const Command_line& options, const Console& console, Translate words)
 {
-    History_store store;
-    if (!open_store_or_say(store, options, console, words))
-        return exit_code::usage;
     const std::string survey = options.place_survey_id.toStdString();
     if (!store.holds_survey(survey)) {
         console.err(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Historia badań %1 nie zna badania %2.")),
@@ -145,5 +145,22 @@ int run_place_survey_command(const Command_line& options, const Console& console
     console.err(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Badanie %1 należy teraz do obiektu %2, %3.")),
                      {survey, placement.site, placement.line}) +
                 "\n");
+    return exit_code::clean;
+}
+
+int run_history_command(History_store& store, const Command_line& options, const Console& console, Translate words)
+{
+    const std::string site = options.history_site.toStdString();
+    if (!site.empty() && store.lines(site).empty()) {
+        console.err(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Historia badań %1 nie zna obiektu %2.")),
+                         {native(options.history_path), site}) +
+                    "\n");
+        return exit_code::usage;
+    }
+    const std::string table = site.empty() ? sites_table(store, words) : site_table(store, site, words);
+    if (const std::string error = console.out(table); !error.empty()) {
+        console.err(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Nie udało się wypisać tabeli: %1")), {error}) + "\n");
+        return exit_code::usage;
+    }
     return exit_code::clean;
 }

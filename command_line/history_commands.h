@@ -3,16 +3,31 @@
 // technician's consent to start afresh beside a damaged store.
 #pragma once
 
-#include "command_line/survey_command.h"
+#include "command_line/console.h"
 #include "history/history_store.h"
+#include "survey/translatable.h"
+
+struct Command_line;
+
+// Each command of the history works on the open `store` the command line
+// opened for it.
+
+// Prints the history's sites, or one site's detectors; 0, or 3 when the
+// store cannot be read or holds no such site.
+int run_history_command(History_store& store, const Command_line& options, const Console& console,
+                        Translate words = as_written);
 
 // Prints the detectors due before the day the options name, of every site
 // or of one; 0 when none is due, 1 when some are, 3 when the store cannot
 // be read or holds no such site.
-int run_due_command(const Command_line& options, const Console& console, Translate words = as_written);
+int run_due_command(History_store& store, const Command_line& options, const Console& console,
+                    Translate words = as_written);
 
-// Adds the demo site to the options' store; 0, or 3 with the reason on the
-// console when it could not be added.
+// Adds the demo site to the options' store, opening it into `store`; 0, or
+// 3 with the reason on the console when it could not be added.
+int add_demo_site(History_store& store, const Command_line& options, const Console& console,
+                  Translate words = as_written);
+// The same before the window opens its own.
 int add_demo_site(const Command_line& options, const Console& console, Translate words = as_written);
 
 // With --set-aside-damaged-history: a damaged store is moved aside under a
@@ -32,4 +47,5 @@ std::string damaged_history_hint(const Store_problem& problem, Translate words =
 
 // With --place-survey: gives a stored survey a site and line. 0, or 3 when
 // the store cannot be used or holds no such survey.
-int run_place_survey_command(const Command_line& options, const Console& console, Translate words = as_written);
+int run_place_survey_command(History_store& store, const Command_line& options, const Console& console,
+                             Translate words = as_written);

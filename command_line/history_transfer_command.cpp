@@ -1,11 +1,11 @@
 #include "command_line/history_transfer_command.h"
 
 #include "command_line/command_line.h"
+#include "command_line/console.h"
 #include "command_line/history_commands.h"
-#include "command_line/survey_command.h"
+#include "exchange/history_file.h"
+#include "exchange/history_import.h"
 #include "history/history_store.h"
-#include "report/history_file.h"
-#include "report/history_import.h"
 #include "report/report_file.h"
 
 #include <QDir>
@@ -19,11 +19,8 @@ std::string native(const QString& path)
 
 } // namespace
 
-int run_import_command(const Command_line& options, const Console& console, Translate words)
+int run_import_command(History_store& store, const Command_line& options, const Console& console, Translate words)
 {
-    History_store store;
-    if (!open_store_or_say(store, options, console, words))
-        return exit_code::usage;
     std::vector<Refused_file> refused;
     const QStringList files = files_to_import(options.import_paths, refused, words);
     Import_tally tally = import_into_history(store, files, {}, words);
@@ -45,11 +42,8 @@ int run_import_command(const Command_line& options, const Console& console, Tran
     return refused.empty() ? exit_code::clean : exit_code::usage;
 }
 
-int run_export_command(const Command_line& options, const Console& console, Translate words)
+int run_export_command(History_store& store, const Command_line& options, const Console& console, Translate words)
 {
-    History_store store;
-    if (!open_store_or_say(store, options, console, words))
-        return exit_code::usage;
     const std::string site = options.history_site.toStdString();
     if (store.lines(site).empty()) {
         console.err(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Historia badań %1 nie zna obiektu %2.")),

@@ -4,108 +4,20 @@
 // two stores merge by adding what each lacks.
 #pragma once
 
+#include "history/history_records.h"
+#include "history/history_schema.h"
 #include "history/store_connection.h"
-#include "history/trend.h"
-#include "survey/survey_result.h"
+#include "history/store_problem.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
-
-// A survey as the history keeps it: the result with what its report holds
-// beside it.
-struct Stored_survey {
-    std::string id;   // new_survey_id()
-    std::string site; // empty when none was given
-    std::string line = "linia 1";
-    std::string technician;
-    Survey_result result;
-};
-
-// Where a detector hangs and what it is, as the technician wrote it; any
-// field may be empty. `installed` is a date, "YYYY-MM-DD".
-struct Detector_location {
-    std::string location; // "Hala B, regał 3"
-    std::string detector_type;
-    std::string serial_number;
-    std::string installed;
-
-    bool operator==(const Detector_location&) const = default;
-};
-
-// One edit of a detector's location. Edits are only added: the latest
-// counts, the earlier ones stay as its history.
-struct Location_edit {
-    std::string id; // new_survey_id()
-    std::string site;
-    std::string line = "linia 1";
-    int address = 0;
-    Detector_location place;
-    std::int64_t edited_utc_seconds = 0;
-};
-
-// What the technician did to a detector on a visit. A cleaning or a
-// replacement starts a new part of the detector's history: its trend
-// takes only the levels surveyed after it.
-struct Detector_action {
-    enum class Kind { cleaned, replaced };
-    std::string id; // new_survey_id()
-    std::string site;
-    std::string line = "linia 1";
-    int address = 0;
-    std::int64_t done_utc_seconds = 0;
-    Kind kind = Kind::cleaned;
-    std::string note;
-    std::string survey; // the survey of the visit, where there was one
-};
-
-// "cleaned" or "replaced", as the store and the files write it.
-const char* action_key(Detector_action::Kind kind);
-std::optional<Detector_action::Kind> action_from_key(std::string_view key);
-
-// A site (and line) given later to a stored survey, typically one stored
-// without a site. The latest placement counts.
-struct Survey_placement {
-    std::string id; // new_survey_id()
-    std::string survey;
-    std::string site;
-    std::string line = "linia 1";
-    std::int64_t placed_utc_seconds = 0;
-};
-
-// One detector's record in one survey of a line.
-struct Line_reading {
-    std::string survey;
-    std::int64_t utc_seconds = 0;
-    int address = 0;
-    KVR27_dust_data record{};
-};
-
-// Why the store could not be used; `reason` in SQLite's or the system's
-// words, for a message that names the file too.
-struct Store_problem {
-    enum class Kind {
-        none,
-        cannot_open,    // no such folder could be made, no right to read, …
-        read_only,      // no right to write: nothing can be stored
-        not_a_store,    // an SQLite file of something else
-        newer_schema,   // written by a newer version of the tool
-        damaged,        // not a database, or a damaged one
-        cannot_store,   // a survey could not be written (full disk, …)
-        needs_password, // the server asks for a password none was given
-    };
-    Kind kind = Kind::none;
-    std::string reason;
-
-    explicit operator bool() const { return kind != Kind::none; }
-};
 
 class History_store {
 public:
     // The schema this version writes; older ones are brought up to it.
-    static constexpr int schema_version = 3;
+    static constexpr int schema_version = history_schema_version;
 
     History_store() = default;
     History_store(const History_store&) = delete;
@@ -156,11 +68,6 @@ public:
     std::vector<std::string> lines(std::string_view site) const;
     // How many surveys of a site's line the store holds.
     int survey_count(std::string_view site, std::string_view line) const;
-    // The record of `address` in the latest survey of a site's line.
-    std::optional<KVR27_dust_data> latest_record(std::string_view site, std::string_view line, int address) const;
-    // The known levels of the detector at `address` of a site's line, in
-    // the order of the surveys.
-    std::vector<Level_point> levels(std::string_view site, std::string_view line, int address) const;
 
     // The identifiers of a site's surveys, oldest first; of every line.
     std::vector<std::string> survey_ids(std::string_view site) const;
@@ -178,25 +85,9 @@ public:
 private:
     friend struct Store_sync_access;
 
-    static Store_problem open_file(const std::string& path, Store_connection& opened, std::int64_t& version);
-    static Store_problem open_server(const std::string& url, const std::string& password, Store_connection& opened,
-                                     std::int64_t& version);
-    static Store_problem bring_up_to_date(Store_connection& opened, std::int64_t version);
-    static Store_problem newer_schema(std::int64_t version);
-
     mutable Store_connection connection;
-    // Those of adding a survey, prepared once for an import of thousands.
+    // The statements of frequent work (adding, for an import of thousands),
+    // prepared once.
     mutable Kept_statements kept;
     bool in_batch = false;
 };
-
-// Moves a damaged store out of the way, to "<path>.damaged-<YYYYMMDD-HHMMSS>"
-// (the moment given, UTC), so that a fresh one can start; the file itself
-// is kept. False, with the reason, when it cannot be moved.
-// Its write-ahead log, if one is left, goes with it.
-bool set_aside_damaged_store(const std::string& path, std::int64_t utc_seconds, std::string& error);
-// The name a damaged store at `path` is set aside under at that moment.
-std::string damaged_store_name(const std::string& path, std::int64_t utc_seconds);
-
-// Opens the store at `path`, adds the survey and closes the store again.
-Store_problem store_survey(const std::string& path, const Stored_survey& survey);

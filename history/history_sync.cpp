@@ -1,11 +1,11 @@
 #include "history/history_sync.h"
 
+#include "history/history_tables.h"
+
+#include <openssl/evp.h>
+
 #include <string>
 #include <vector>
-
-#if KVR27_POSTGRESQL
-#include <openssl/evp.h>
-#endif
 
 // The connections of two stores, for the one piece of work that reads and
 // writes rows of both as they are.
@@ -20,70 +20,40 @@ using Statement = Store_statement;
 using Row = std::vector<std::string>;
 
 // The tables a synchronisation unites, in the order a survey must come
-// before its placements. `fetch` picks the server's rows of the sites this
-// store knows (the temporary table sync_sites) that this store lacks (its
-// identifiers are in sync_local_ids). `of_sites` picks the same rows of
-// the sites bound as ?1 (a text array), whatever this store holds.
+// before its placements, each with its own choice of rows. `fetch_where`
+// picks the server's rows of the sites this store knows (the temporary
+// table sync_sites), whatever this store holds; the rows it lacks (its
+// identifiers are in sync_local_ids) are fetched. `of_sites` picks the
+// same rows of the sites bound as ?1 (a text array).
 struct Synced_table {
-    const char* name;
+    const History_table& (*table)();
     int Sync_counts::*count;
-    const char* columns;
-    int column_count;
-    const char* read_local;
-    const char* add_local;
-    const char* fetch;
+    const char* fetch_where;
     const char* of_sites;
 };
 
-// clang-format off
 const Synced_table synced_tables[] = {
-    {"surveys", &Sync_counts::surveys,
-     "id, site, line, technician, surveyed_utc_seconds, utc_offset_minutes, cl, start_run, start_run_c_high, "
-     "start_run_c_low, start_run_e_index, tool_version, readings", 13,
-     "SELECT id, site, line, technician, surveyed_utc_seconds, utc_offset_minutes, cl, start_run, start_run_c_high, "
-     "start_run_c_low, start_run_e_index, tool_version, readings FROM surveys WHERE id = ?",
-     "INSERT INTO surveys (id, site, line, technician, surveyed_utc_seconds, utc_offset_minutes, cl, start_run, "
-     "start_run_c_high, start_run_c_low, start_run_e_index, tool_version, readings) "
-     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING",
-     "SELECT t.id, t.site, t.line, t.technician, t.surveyed_utc_seconds, t.utc_offset_minutes, t.cl, t.start_run, "
-     "t.start_run_c_high, t.start_run_c_low, t.start_run_e_index, t.tool_version, t.readings FROM surveys t "
-     "WHERE (t.site IN (SELECT site FROM sync_sites) "
-     "OR t.id IN (SELECT survey FROM placements WHERE site IN (SELECT site FROM sync_sites))) "
-     "AND t.id NOT IN (SELECT id FROM sync_local_ids WHERE kind = 'surveys') ORDER BY t.id",
+    {surveys_table, &Sync_counts::surveys,
+     "t.site IN (SELECT site FROM sync_sites) "
+     "OR t.id IN (SELECT survey FROM placements WHERE site IN (SELECT site FROM sync_sites))",
      "t.site = ANY(?1::text[]) OR t.id IN (SELECT survey FROM placements WHERE site = ANY(?1::text[]))"},
-    {"placements", &Sync_counts::placements,
-     "id, survey, site, line, placed_utc_seconds", 5,
-     "SELECT id, survey, site, line, placed_utc_seconds FROM placements WHERE id = ?",
-     "INSERT INTO placements (id, survey, site, line, placed_utc_seconds) VALUES (?, ?, ?, ?, ?) "
-     "ON CONFLICT (id) DO NOTHING",
-     "SELECT t.id, t.survey, t.site, t.line, t.placed_utc_seconds FROM placements t "
-     "WHERE (t.survey IN (SELECT id FROM surveys WHERE site IN (SELECT site FROM sync_sites)) "
+    {placements_table, &Sync_counts::placements,
+     "t.survey IN (SELECT id FROM surveys WHERE site IN (SELECT site FROM sync_sites)) "
      "OR t.survey IN (SELECT survey FROM placements WHERE site IN (SELECT site FROM sync_sites)) "
-     "OR t.survey IN (SELECT id FROM sync_local_ids WHERE kind = 'surveys')) "
-     "AND t.id NOT IN (SELECT id FROM sync_local_ids WHERE kind = 'placements') ORDER BY t.id",
+     "OR t.survey IN (SELECT id FROM sync_local_ids WHERE kind = 'surveys')",
      "t.survey IN (SELECT id FROM surveys WHERE site = ANY(?1::text[])) "
      "OR t.survey IN (SELECT survey FROM placements WHERE site = ANY(?1::text[]))"},
-    {"locations", &Sync_counts::locations,
-     "id, site, line, address, location, detector_type, serial_number, installed, edited_utc_seconds", 9,
-     "SELECT id, site, line, address, location, detector_type, serial_number, installed, edited_utc_seconds "
-     "FROM locations WHERE id = ?",
-     "INSERT INTO locations (id, site, line, address, location, detector_type, serial_number, installed, "
-     "edited_utc_seconds) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING",
-     "SELECT t.id, t.site, t.line, t.address, t.location, t.detector_type, t.serial_number, t.installed, "
-     "t.edited_utc_seconds FROM locations t WHERE t.site IN (SELECT site FROM sync_sites) "
-     "AND t.id NOT IN (SELECT id FROM sync_local_ids WHERE kind = 'locations') ORDER BY t.id",
-     "t.site = ANY(?1::text[])"},
-    {"actions", &Sync_counts::actions,
-     "id, site, line, address, done_utc_seconds, kind, note, survey", 8,
-     "SELECT id, site, line, address, done_utc_seconds, kind, note, survey FROM actions WHERE id = ?",
-     "INSERT INTO actions (id, site, line, address, done_utc_seconds, kind, note, survey) "
-     "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING",
-     "SELECT t.id, t.site, t.line, t.address, t.done_utc_seconds, t.kind, t.note, t.survey FROM actions t "
-     "WHERE t.site IN (SELECT site FROM sync_sites) "
-     "AND t.id NOT IN (SELECT id FROM sync_local_ids WHERE kind = 'actions') ORDER BY t.id",
-     "t.site = ANY(?1::text[])"},
+    {locations_table, &Sync_counts::locations, "t.site IN (SELECT site FROM sync_sites)", "t.site = ANY(?1::text[])"},
+    {actions_table, &Sync_counts::actions, "t.site IN (SELECT site FROM sync_sites)", "t.site = ANY(?1::text[])"},
 };
-// clang-format on
+
+// The server's rows of the table that this store lacks, by identifier.
+std::string fetch_sql(const Synced_table& synced)
+{
+    const History_table& table = synced.table();
+    return "SELECT " + table.columns_of("t") + " FROM " + table.name + " t WHERE (" + synced.fetch_where +
+           ") AND t.id NOT IN (SELECT id FROM sync_local_ids WHERE kind = '" + table.name + "') ORDER BY t.id";
+}
 
 Store_problem failed(Store_connection& connection, const std::string& reason = {})
 {
@@ -100,7 +70,6 @@ void append_copy_row(std::string& rows, const Row& row)
     rows += '\n';
 }
 
-#if KVR27_POSTGRESQL
 // A second synchronisation usually finds both sides alike. Before any
 // identifier is sent, each side digests its identifiers of every table
 // (sorted by their bytes, one per line, SHA-256): this store all of its
@@ -119,7 +88,7 @@ std::string server_digests_sql()
             sql += ", ";
         sql += std::string("(SELECT encode(sha256(convert_to(coalesce(string_agg(t.id, E'\\n' ORDER BY t.id "
                            "COLLATE \"C\"), ''), 'UTF8')), 'hex') FROM ") +
-               table.name + " t WHERE " + table.of_sites + ")";
+               table.table().name + " t WHERE " + table.of_sites + ")";
     }
     return sql;
 }
@@ -183,12 +152,11 @@ bool alike_on_both_sides(History_store& local, Store_connection& here, Store_con
         return false;
     for (int index = 0; index < static_cast<int>(std::size(synced_tables)); ++index) {
         std::string digest;
-        if (!digest_local_ids(here, synced_tables[index].name, digest) || digest != digests.text(index))
+        if (!digest_local_ids(here, synced_tables[index].table().name.c_str(), digest) || digest != digests.text(index))
             return false;
     }
     return true;
 }
-#endif
 
 // What the server lacks of this store and what it holds for this store's
 // sites, in the server's one transaction.
@@ -202,8 +170,9 @@ Store_problem exchange_with_server(History_store& local, Store_connection& here,
 {
     // Every identifier this store holds, and the sites it knows.
     std::string local_ids;
-    for (const Synced_table& table : synced_tables) {
-        const std::string sql = std::string("SELECT id FROM ") + table.name;
+    for (const Synced_table& synced : synced_tables) {
+        const History_table& table = synced.table();
+        const std::string sql = "SELECT id FROM " + table.name;
         Statement ids(here, sql.c_str());
         int code = Statement::result_ok;
         while ((code = ids.step()) == Statement::result_row)
@@ -226,7 +195,8 @@ Store_problem exchange_with_server(History_store& local, Store_connection& here,
     // What the server lacks, sent as COPY rows and added in the order of
     // their identifiers, so that two laptops adding the same rows at once
     // wait for each other rather than deadlock.
-    for (const Synced_table& table : synced_tables) {
+    for (const Synced_table& synced : synced_tables) {
+        const History_table& table = synced.table();
         const std::string missing_sql = std::string("SELECT l.id FROM sync_local_ids l WHERE l.kind = ? AND NOT "
                                                     "EXISTS (SELECT 1 FROM ") +
                                         table.name + " t WHERE t.id = l.id) ORDER BY l.id";
@@ -234,14 +204,14 @@ Store_problem exchange_with_server(History_store& local, Store_connection& here,
         lacking.bind(1, std::string_view(table.name));
         std::string rows;
         int count = 0;
-        Statement read(here, table.read_local);
+        Statement read(here, table.select_by_id.c_str());
         int code = Statement::result_ok;
         while ((code = lacking.step()) == Statement::result_row) {
             read.reset();
             if (read.bind(1, lacking.text(0)).step() != Statement::result_row)
                 return failed(here, read.error());
             Row row;
-            for (int column = 0; column < table.column_count; ++column)
+            for (int column = 0; column < static_cast<int>(table.columns.size()); ++column)
                 row.push_back(read.text(column));
             append_copy_row(rows, row);
             ++count;
@@ -250,27 +220,28 @@ Store_problem exchange_with_server(History_store& local, Store_connection& here,
             return failed(server, lacking.error());
         if (count == 0)
             continue;
-        const std::string incoming = std::string("sync_incoming_") + table.name;
+        const std::string incoming = "sync_incoming_" + table.name;
         const std::string create = "CREATE TEMPORARY TABLE " + incoming + " (LIKE " + table.name + ") ON COMMIT DROP";
-        const std::string copy = "COPY " + incoming + " (" + table.columns + ") FROM STDIN";
-        const std::string add = std::string("INSERT INTO ") + table.name + " (" + table.columns + ") SELECT " +
-                                table.columns + " FROM " + incoming + " ORDER BY id ON CONFLICT (id) DO NOTHING";
+        const std::string copy = "COPY " + incoming + " (" + table.column_list + ") FROM STDIN";
+        const std::string add = "INSERT INTO " + table.name + " (" + table.column_list + ") SELECT " +
+                                table.column_list + " FROM " + incoming + " ORDER BY id ON CONFLICT (id) DO NOTHING";
         if (!server.execute(create.c_str()) || !server.copy_in(copy.c_str(), rows))
             return failed(server);
         Statement adding(server, add.c_str());
         if (adding.step() != Statement::result_done)
             return failed(server, adding.error());
-        exchange.sent.*table.count += static_cast<int>(adding.changed_rows());
+        exchange.sent.*synced.count += static_cast<int>(adding.changed_rows());
     }
 
     // What the server holds for these sites that this store lacks.
-    for (const Synced_table& table : synced_tables) {
-        Statement fetch(server, table.fetch);
+    for (const Synced_table& synced : synced_tables) {
+        const std::string sql = fetch_sql(synced);
+        Statement fetch(server, sql.c_str());
         std::vector<Row> rows;
         int code = Statement::result_ok;
         while ((code = fetch.step()) == Statement::result_row) {
             Row row;
-            for (int column = 0; column < table.column_count; ++column)
+            for (int column = 0; column < static_cast<int>(synced.table().columns.size()); ++column)
                 row.push_back(fetch.text(column));
             rows.push_back(std::move(row));
         }
@@ -293,10 +264,8 @@ Sync_outcome synchronise(History_store& local, History_store& server_store)
         return outcome;
     }
 
-#if KVR27_POSTGRESQL
     if (alike_on_both_sides(local, here, server))
         return outcome;
-#endif
 
     // The server's part first, in one transaction: what it took stays, and
     // this store is touched only once the server's answer is whole.
@@ -328,17 +297,18 @@ Sync_outcome synchronise(History_store& local, History_store& server_store)
         return outcome;
     }
     for (std::size_t index = 0; index < std::size(synced_tables); ++index) {
-        const Synced_table& table = synced_tables[index];
+        const Synced_table& synced = synced_tables[index];
+        const History_table& table = synced.table();
         for (const Row& row : exchange.fetched[index]) {
-            Statement add(here, Store_sync_access::kept(local), table.add_local);
-            for (int column = 0; column < table.column_count; ++column)
-                add.bind(column + 1, row[static_cast<std::size_t>(column)]);
+            Statement add(here, Store_sync_access::kept(local), table.insert_name, table.insert.c_str());
+            for (std::size_t column = 0; column < row.size(); ++column)
+                add.bind(static_cast<int>(column) + 1, row[column]);
             if (add.step() != Statement::result_done) {
                 outcome.problem = failed(here, add.error());
                 local.abandon_batch();
                 return outcome;
             }
-            outcome.fetched.*table.count += static_cast<int>(add.changed_rows());
+            outcome.fetched.*synced.count += static_cast<int>(add.changed_rows());
         }
     }
     if (Store_problem refused = local.commit_batch())

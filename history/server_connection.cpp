@@ -1,10 +1,11 @@
 #include "history/server_connection.h"
 
-#if KVR27_POSTGRESQL
+#include "history/history_schema.h"
+
 #include <libpq-fe.h>
-#endif
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -19,14 +20,8 @@ constexpr const char* schema_table = "kvr27dust32_schema";
 
 } // namespace
 
-bool server_stores_built_in()
-{
-    return KVR27_POSTGRESQL != 0;
-}
-
 Store_problem connect_to_server(const std::string& url, const std::string& password, Store_connection& opened)
 {
-#if KVR27_POSTGRESQL
     // The URL first, expanded; what follows it overrides its parts.
     std::vector<const char*> keys = {"dbname", "client_encoding", "application_name", "connect_timeout"};
     std::vector<const char*> values = {url.c_str(), "UTF8", "kvr27dust32", "10"};
@@ -54,12 +49,25 @@ Store_problem connect_to_server(const std::string& url, const std::string& passw
         server, [](void*, const char*) {}, nullptr);
     opened.server = server;
     return {};
-#else
-    (void)url;
-    (void)password;
-    (void)opened;
-    return problem(Store_problem::Kind::cannot_open, "this build of the tool has no PostgreSQL client");
-#endif
+}
+
+Store_problem open_store_server(const std::string& url, const std::string& password, Store_connection& opened)
+{
+    if (Store_problem refused = connect_to_server(url, password, opened))
+        return refused;
+    // Read, and brought up to date, under the lock each laptop takes for
+    // it: a schema half made by another is never taken for a stranger's
+    // tables, and two laptops never make it twice.
+    if (!lock_server_schema(opened))
+        return problem(Store_problem::Kind::cannot_open, opened.last_error());
+    std::int64_t version = 0;
+    Store_problem refused = server_schema_version(opened, version);
+    if (!refused && version > history_schema_version)
+        refused = newer_schema_problem(version);
+    if (!refused)
+        refused = bring_schema_up_to_date(opened, version);
+    unlock_server_schema(opened);
+    return refused;
 }
 
 Store_problem server_schema_version(Store_connection& connection, std::int64_t& version)

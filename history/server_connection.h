@@ -4,19 +4,20 @@
 // technician, asked by a front end when the server wants one.
 #pragma once
 
-#include "history/history_store.h"
 #include "history/store_connection.h"
+#include "history/store_problem.h"
 
 #include <cstdint>
 #include <string>
-
-// Whether this build can reach a server at all.
-bool server_stores_built_in();
 
 // Connects to the server `url` names ("postgresql://user@host/database",
 // with libpq's parameters such as "?sslmode=verify-full"). `password`, when
 // not empty, is used instead of one from elsewhere.
 Store_problem connect_to_server(const std::string& url, const std::string& password, Store_connection& opened);
+
+// Connects to the server and brings its schema up to date, under the lock
+// each laptop takes for it.
+Store_problem open_store_server(const std::string& url, const std::string& password, Store_connection& opened);
 
 // The schema version of the server's database: 0 when it holds no table at
 // all; not_a_store when it holds tables of something else.

@@ -2,27 +2,22 @@
 // this computer or a company's PostgreSQL server. The store's statements
 // are written once, in SQL both read, with "?" (or "?N") for every value:
 // on a server they become "$N" and every value still goes as a bound
-// parameter, never as part of the SQL text.
+// parameter, never as part of the SQL text. What differs between the two
+// is in store_engines.h, one place per engine.
 #pragma once
 
+#include "history/store_engines.h"
+
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <variant>
 
-struct sqlite3;
-struct sqlite3_stmt;
-struct pg_conn;
-struct pg_result;
-
-// A statement a store keeps prepared for its frequent work, by its SQL: a
-// prepared SQLite statement, or the name it was prepared under on a server.
-struct Kept_statement {
-    const char* sql = nullptr;
-    sqlite3_stmt* lite = nullptr;
-    std::string server_name;
-};
-using Kept_statements = std::vector<Kept_statement>;
+// The statements a store keeps prepared for its frequent work (an import
+// of thousands of files, a synchronisation's additions), by name.
+enum class Kept_sql { add_survey, add_location_edit, add_action, add_placement, holds_survey, count };
+using Kept_statements = std::array<Kept_statement, static_cast<std::size_t>(Kept_sql::count)>;
 
 struct Store_connection {
     sqlite3* lite = nullptr;
@@ -62,14 +57,13 @@ void append_copy_text(std::string& rows, std::string_view value);
 // `result_done`, anything else a failure) on both kinds of database.
 class Store_statement {
 public:
-    static constexpr int result_ok = 0;     // SQLITE_OK
-    static constexpr int result_error = 1;  // SQLITE_ERROR
-    static constexpr int result_row = 100;  // SQLITE_ROW
-    static constexpr int result_done = 101; // SQLITE_DONE
+    static constexpr int result_ok = store_result::ok;
+    static constexpr int result_error = store_result::error;
+    static constexpr int result_row = store_result::row;
+    static constexpr int result_done = store_result::done;
 
     Store_statement(Store_connection& connection, const char* sql);
-    Store_statement(Store_connection& connection, Kept_statements& kept, const char* sql);
-    ~Store_statement();
+    Store_statement(Store_connection& connection, Kept_statements& kept, Kept_sql name, const char* sql);
     Store_statement(const Store_statement&) = delete;
     Store_statement& operator=(const Store_statement&) = delete;
 
@@ -88,18 +82,6 @@ public:
     std::string error() const;
 
 private:
-    int run_on_server();
-
-    Store_connection& connection;
-    sqlite3_stmt* statement = nullptr;
+    std::variant<Sqlite_statement, Server_statement> engine;
     int result = result_ok;
-    bool owned = true;
-    // On a server: the statement's text or prepared name, its values, and
-    // the whole result, read row by row.
-    std::string server_text;
-    std::string server_name;
-    std::vector<std::string> values;
-    pg_result* rows = nullptr;
-    int next_row = 0;
-    std::string server_error;
 };

@@ -2,6 +2,7 @@
 
 #include "history/survey_id.h"
 #include "report/csv_report.h"
+#include "report/json_fields.h"
 #include "report/report_fields.h"
 #include "report/report_file.h"
 #include "survey/detector_band.h"
@@ -27,8 +28,6 @@ namespace f = report_field;
 // is 65535.
 constexpr std::int32_t highest_word = 65536;
 constexpr std::size_t word_count = 6;
-// Report files are small; anything this large is not one.
-constexpr qint64 largest_report_bytes = 1 << 20;
 
 // The fields of one detector as a file gives them.
 struct Detector_fields {
@@ -288,48 +287,30 @@ std::string text_of(const QJsonValue& value)
     return value.toString().toStdString();
 }
 
-bool json_int(const QJsonValue& value, std::int32_t& number)
-{
-    if (!value.isDouble())
-        return false;
-    const double real = value.toDouble();
-    // Out of range the cast itself is undefined: the range comes first.
-    if (!(real >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
-          real <= static_cast<double>(std::numeric_limits<std::int32_t>::max())) ||
-        real != static_cast<double>(static_cast<std::int32_t>(real)))
-        return false;
-    number = static_cast<std::int32_t>(real);
-    return true;
-}
-
 bool json_detector(const QJsonValue& value, int address, Detector_fields& fields, std::string& error, Translate words)
 {
-    const QJsonObject detector = value.toObject();
+    Json_fields detector(value);
     std::int32_t json_address = -1;
-    if (!value.isObject() || !json_int(detector[f::address], json_address) || json_address != address ||
-        !detector[f::present].isBool() || !detector[f::saturated].isBool() || !detector[f::band].isString()) {
+    detector.small_number(f::address, json_address)
+        .check(json_address == address)
+        .flag(f::present, fields.present)
+        .flag(f::saturated, fields.saturated)
+        .text(f::band, fields.band);
+    if (!detector.fine()) {
         error = say(words, QT_TRANSLATE_NOOP("TForm_main", "wpis adresu %1 nie ma oczekiwanej postaci"),
                     {std::to_string(address)});
         return false;
     }
-    fields.present = detector[f::present].toBool();
-    fields.saturated = detector[f::saturated].toBool();
-    fields.band = text_of(detector[f::band]);
-    const QJsonValue level = detector[f::level];
-    if (!level.isNull()) {
-        std::int32_t number = 0;
-        if (!json_int(level, number)) {
-            error = say(words, QT_TRANSLATE_NOOP("TForm_main", "adres %1: poziom nie jest liczbą"),
-                        {std::to_string(address)});
-            return false;
-        }
-        fields.level = number;
+    if (!detector.small_number_or_null(f::level, fields.level).fine()) {
+        error =
+            say(words, QT_TRANSLATE_NOOP("TForm_main", "adres %1: poziom nie jest liczbą"), {std::to_string(address)});
+        return false;
     }
     if (!fields.present)
         return true;
     const char* const names[word_count] = {f::u0, f::ur, f::urc, f::u, f::t1, f::t2};
     for (std::size_t index = 0; index < word_count; ++index)
-        if (!json_int(detector[names[index]], fields.words[index])) {
+        if (!detector.small_number(names[index], fields.words[index]).fine()) {
             error = say(words, QT_TRANSLATE_NOOP("TForm_main", "adres %1: brak słowa %2"),
                         {std::to_string(address), names[index]});
             return false;

@@ -13,6 +13,9 @@
 
 #include <string>
 
+// Report files are small; anything this large is not one.
+inline constexpr qint64 largest_report_bytes = qint64{1} << 20;
+
 // On success fills `result` (and `details`, site and technician) and
 // returns true; otherwise leaves both alone and says why in `error`.
 // `words` gives the reason in the language in use.

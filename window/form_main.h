@@ -10,6 +10,7 @@
 #include "history/history_store.h"
 #include "history/site_history.h"
 #include "report/csv_report.h"
+#include "report/finished_survey.h"
 #include "report/report_details.h"
 #include "survey/detector_words.h"
 #include "survey/kvr27_dust_data.h"
@@ -97,6 +98,11 @@ public:
     // gets the one given earlier in this session, else the technician is
     // asked once.
     Store_problem open_history(History_store& store, const QString& location) const;
+    // The store history_path names, opened at its first use and kept open
+    // while the path stays the same. Only `making` makes a file that is
+    // not there yet; without it `store` stays null when there is nothing
+    // to read (no path, no file yet), with no problem.
+    Store_problem window_history(History_store*& store, bool making) const;
     // A line of text asked of the technician (a server's address, a
     // password when `secret`); nothing when cancelled. A test puts its own
     // function here.
@@ -117,17 +123,14 @@ public:
     // The last finished survey, the earlier report loaded beside it, and
     // the two compared.
     std::optional<Survey_result> last_survey;
-    // The last survey's identifier, in the history and in its reports alike.
-    std::string current_survey_id;
-    // The line the last survey was stored under, and where its detectors
-    // hung as the store said right after it: its reports say the same
-    // whatever is typed on "Tabela" later.
-    std::string survey_line = default_line;
-    std::array<std::string, surveyed_addresses> survey_locations{};
+    // The last survey as it ended: its identifier, site, technician, line
+    // and where its detectors hung as the store said right after it. Its
+    // reports say the same whatever is typed on "Tabela" later.
+    Finished_survey finished{};
     std::optional<Survey_result> earlier_survey;
     std::optional<Survey_comparison> comparison;
-    // Site, technician, comparison, and the last survey's line and
-    // locations, as the next report holds them.
+    // The last survey's record as it ended, with the comparison, as the
+    // next report holds them.
     Report_details report_details() const;
     // The record buttons: enabled once a survey has finished, not while
     // one runs.
@@ -215,7 +218,9 @@ private:
     // True when the earlier report names the site of this survey (or
     // either names none), or the user agreed to compare two sites.
     bool same_site_or_accepted(const std::string& earlier_site);
-    void keep_in_history(const Survey_result& result);
+    // Ends the survey as the command line does: fixes its record and keeps
+    // it in the history, saying why when it cannot.
+    void finish(const Survey_result& result);
 
     QStringListModel* known_sites = nullptr;
     // The passwords servers asked for in this session, by URL.
@@ -223,6 +228,8 @@ private:
     void bind_sync();
     bool history_tab_ready = false;
     bool damaged_store_asked = false;
+    mutable History_store history_store;
+    mutable QString history_store_at;
     void bind_history();
     void offer_known_sites();
     void read_grid_locations();

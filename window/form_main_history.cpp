@@ -8,7 +8,7 @@
 
 #include "history/history_texts.h"
 #include "history/line_locations.h"
-#include "history/server_connection.h"
+#include "history/store_file.h"
 #include "history/store_problem_text.h"
 #include "history/survey_id.h"
 #include "language/language.h"
@@ -23,7 +23,6 @@
 #include <QCompleter>
 #include <QDateEdit>
 #include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,16 +60,6 @@ std::string text_of(const QLineEdit* edit)
 std::string native(const QString& path)
 {
     return QDir::toNativeSeparators(path).toStdString();
-}
-
-// Reading makes no file: a store not made yet is a history without sites.
-// A server's is there to be asked.
-Store_problem open_to_read(const TForm_main& window, History_store& store)
-{
-    const QString& path = window.history_path;
-    if (path.isEmpty() || (!names_a_server(path.toStdString()) && !QFileInfo::exists(path)))
-        return {};
-    return window.open_history(store, path);
 }
 
 void set_titles(QTableWidget* table, std::span<const char* const> titles)
@@ -156,10 +145,10 @@ std::string TForm_main::typed_line() const
 
 void TForm_main::offer_known_sites()
 {
-    History_store store;
+    History_store* store = nullptr;
     QStringList sites;
-    if (!open_to_read(*this, store) && store.is_open())
-        for (const std::string& site : store.sites())
+    if (!window_history(store, false) && store != nullptr)
+        for (const std::string& site : store->sites())
             sites << utf8(site);
     if (known_sites == nullptr) {
         known_sites = new QStringListModel(this);
@@ -175,9 +164,9 @@ void TForm_main::read_grid_locations()
 {
     grid_locations = {};
     const std::string site = text_of(Edit_site);
-    History_store store;
-    if (!site.empty() && !open_to_read(*this, store) && store.is_open())
-        grid_locations = line_locations(store, site, typed_line());
+    History_store* store = nullptr;
+    if (!site.empty() && !window_history(store, false) && store != nullptr)
+        grid_locations = line_locations(*store, site, typed_line());
     for (int address = 0; address < surveyed_addresses; ++address)
         show_record_row(address);
 }
@@ -204,6 +193,7 @@ void TForm_main::ask_to_set_aside(const Store_problem& problem)
                                                  QMessageBox::No) == QMessageBox::Yes;
     if (!yes)
         return;
+    history_store.close();
     std::string error;
     if (!set_aside_damaged_store(history_path.toStdString(), survey_time_now().utc_seconds, error))
         show_message(fill(translated_words(QT_TRANSLATE_NOOP("TForm_main", "Nie udało się odłożyć pliku %1: %2")),
@@ -226,16 +216,16 @@ void TForm_main::TabSheet_historyShow()
         ComboBox_history_site->count() > 0 ? ComboBox_history_site->currentText() : Edit_site->text().trimmed();
     std::vector<std::string> sites;
     {
-        History_store store;
-        Store_problem problem = open_to_read(*this, store);
+        History_store* store = nullptr;
+        Store_problem problem = window_history(store, false);
         if (problem.kind == Store_problem::Kind::damaged) {
             ask_to_set_aside(problem);
-            problem = open_to_read(*this, store);
+            problem = window_history(store, false);
         }
         if (problem)
             show_history_problem(survey_history_unreadable_text(problem, native(history_path), translated_words));
-        else if (store.is_open())
-            sites = store.sites();
+        else if (store != nullptr)
+            sites = store->sites();
         if (!problem && sites.empty())
             show_history_problem(translated_words(
                 QT_TRANSLATE_NOOP("TForm_main", "Historia badań nie zawiera jeszcze żadnego obiektu.")));
@@ -256,9 +246,9 @@ void TForm_main::ComboBox_history_siteChange()
 {
     history_lines.clear();
     const std::string site = ComboBox_history_site->currentText().toStdString();
-    History_store store;
-    if (!site.empty() && !open_to_read(*this, store) && store.is_open())
-        history_lines = site_history(store, site);
+    History_store* store = nullptr;
+    if (!site.empty() && !window_history(store, false) && store != nullptr)
+        history_lines = site_history(*store, site);
     {
         const QString chosen = ComboBox_history_line->currentText();
         const QSignalBlocker quiet(ComboBox_history_line);
@@ -355,15 +345,14 @@ void TForm_main::Table_historySelect()
 
 void TForm_main::store_history_change(const std::function<Store_problem(History_store&)>& change)
 {
-    History_store store;
-    Store_problem problem = open_history(store, history_path);
-    if (!problem)
-        problem = change(store);
+    History_store* store = nullptr;
+    Store_problem problem = window_history(store, true);
+    if (!problem && store != nullptr)
+        problem = change(*store);
     if (problem) {
         show_message(history_change_not_stored_text(problem, native(history_path), translated_words));
         return;
     }
-    store.close();
     ComboBox_history_siteChange();
     read_grid_locations();
 }
@@ -440,7 +429,7 @@ void TForm_main::show_due_list()
 
 void TForm_main::add_site_history(Report_details& details) const
 {
-    History_store store;
-    if (!details.site.empty() && !open_to_read(*this, store) && store.is_open())
-        details.history = site_history(store, details.site);
+    History_store* store = nullptr;
+    if (!details.site.empty() && !window_history(store, false) && store != nullptr)
+        details.history = site_history(*store, details.site);
 }

@@ -4,9 +4,9 @@
 // afresh. The import cannot stop half-way, so its bar has no cancel button.
 #include "window/form_main.h"
 
+#include "exchange/history_import.h"
 #include "history/store_problem_text.h"
 #include "language/language.h"
-#include "report/history_import.h"
 #include "report/qt_text.h"
 #include "window/file_dialogs.h"
 #include "window/import_summary.h"
@@ -64,8 +64,8 @@ void TForm_main::import_into_store(const QStringList& paths)
 {
     if (history_path.isEmpty())
         return;
-    History_store store;
-    if (const Store_problem problem = open_history(store, history_path)) {
+    History_store* store = nullptr;
+    if (const Store_problem problem = window_history(store, true)) {
         show_message(survey_history_unreadable_text(problem, QDir::toNativeSeparators(history_path).toStdString(),
                                                     translated_words));
         return;
@@ -88,14 +88,13 @@ void TForm_main::import_into_store(const QStringList& paths)
         progress.setMinimumDuration(0);
         progress.setValue(0);
         tally = import_into_history(
-            store, files,
+            *store, files,
             [&progress](int done, int) {
                 progress.setValue(done);
                 QCoreApplication::processEvents();
             },
             translated_words);
     }
-    store.close();
     tally.refused.insert(tally.refused.begin(), refused.begin(), refused.end());
     show_import_summary(import_summary(tally, translated_words));
     TabSheet_historyShow();

@@ -80,11 +80,9 @@ void TForm_main::enable_records(bool survey_running)
 
 Report_details TForm_main::report_details() const
 {
-    Report_details details{Edit_site->text().trimmed().toStdString(), Edit_technician->text().trimmed().toStdString(),
-                           comparison, translated_words};
-    details.survey_id = current_survey_id;
-    details.line = survey_line;
-    details.locations = survey_locations;
+    Report_details details = finished.details;
+    details.comparison = comparison;
+    details.words = translated_words;
     return details;
 }
 

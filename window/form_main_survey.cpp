@@ -7,7 +7,6 @@
 
 #include "history/history_store.h"
 #include "history/store_problem_text.h"
-#include "history/survey_id.h"
 #include "language/language.h"
 #include "report/local_clock.h"
 #include "report/qt_text.h"
@@ -103,10 +102,7 @@ void TForm_main::Button2Click()
     hooks.finished = [this](const Survey_result& result) {
         Label_step_address->clear();
         last_survey = result;
-        current_survey_id = new_survey_id();
-        survey_line = typed_line();
-        survey_locations = {};
-        keep_in_history(result);
+        finish(result);
         if (earlier_survey)
             comparison = compare_surveys(*earlier_survey, result);
         fill_grid();
@@ -135,29 +131,25 @@ void TForm_main::show_survey_summary(const QString& saved_to)
     Label_survey_summary->show();
 }
 
-void TForm_main::keep_in_history(const Survey_result& result)
+void TForm_main::finish(const Survey_result& result)
 {
-    if (history_path.isEmpty())
-        return;
-    const Report_details details = report_details();
-    Stored_survey stored;
-    stored.id = current_survey_id;
-    stored.site = details.site;
-    stored.line = survey_line;
-    stored.technician = details.technician;
-    stored.result = result;
-    History_store store;
-    Store_problem problem = open_history(store, history_path);
+    const bool keeps_history = !history_path.isEmpty();
+    History_store* store = nullptr;
+    Store_problem problem = window_history(store, true);
+    const Survey_particulars particulars{Edit_site->text().trimmed().toStdString(),
+                                         Edit_technician->text().trimmed().toStdString(), typed_line()};
+    finished = finish_survey(result, particulars, problem ? nullptr : store, translated_words);
     if (!problem)
-        problem = store.add(stored);
+        problem = finished.problem;
     if (problem) {
         show_message(
             survey_not_stored_text(problem, QDir::toNativeSeparators(history_path).toStdString(), translated_words));
         return;
     }
-    last_stored = stored;
+    if (!keeps_history)
+        return;
+    last_stored = finished.stored;
     read_grid_locations();
-    survey_locations = grid_locations;
 }
 
 QStringList grid_titles()

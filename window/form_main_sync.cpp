@@ -22,8 +22,6 @@
 
 namespace {
 
-const char* const sync_server_key = "history/sync-server";
-
 // The box layout, at any depth below `layout`, that holds `widget` itself.
 QBoxLayout* layout_holding(QLayout* layout, QWidget* widget)
 {
@@ -70,25 +68,6 @@ std::optional<QString> TForm_main::ask_text(const QString& label, const QString&
     return text;
 }
 
-Store_problem TForm_main::open_history(History_store& store, const QString& location) const
-{
-    const std::string where = location.toStdString();
-    if (!names_a_server(where))
-        return store.open(where);
-    Store_problem problem = store.open(where, server_passwords[location]);
-    if (problem.kind != Store_problem::Kind::needs_password)
-        return problem;
-    const std::optional<QString> password = ask_text(
-        utf8(fill(translated_words(QT_TRANSLATE_NOOP("TForm_main", "Hasło do %1:")), {url_without_password(where)})),
-        {}, true);
-    if (!password || password->isEmpty())
-        return problem;
-    problem = store.open(where, password->toStdString());
-    if (!problem)
-        server_passwords[location] = password->toStdString();
-    return problem;
-}
-
 void TForm_main::Button_history_syncClick()
 {
     if (on_simulated_line()) {
@@ -102,7 +81,7 @@ void TForm_main::Button_history_syncClick()
     }
     const std::optional<QString> typed =
         ask_text(translated_text(QT_TRANSLATE_NOOP("TForm_main", "Serwer historii badań firmy (postgresql://…):")),
-                 tool_settings().value(QString::fromUtf8(sync_server_key)).toString(), false);
+                 remembered_sync_server(), false);
     if (!typed || typed->trimmed().isEmpty())
         return;
     const QString url = typed->trimmed();
@@ -113,8 +92,8 @@ void TForm_main::Button_history_syncClick()
         return;
     }
     const std::string file = QDir::toNativeSeparators(history_path).toStdString();
-    History_store local;
-    if (const Store_problem problem = local.open(history_path.toStdString())) {
+    History_store* local = nullptr;
+    if (const Store_problem problem = window_history(local, true)) {
         show_message(survey_history_unreadable_text(problem, file, translated_words));
         return;
     }
@@ -125,13 +104,13 @@ void TForm_main::Button_history_syncClick()
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Sync_outcome outcome = synchronise(local, server);
+    const Sync_outcome outcome = synchronise(*local, server);
     QApplication::restoreOverrideCursor();
     if (outcome.problem) {
         show_message(sync_failed_text(outcome, url.toStdString(), file, translated_words));
         return;
     }
-    tool_settings().setValue(QString::fromUtf8(sync_server_key), url);
+    remember_sync_server(url);
     show_notice(sync_result_text(outcome, url.toStdString(), translated_words));
     TabSheet_historyShow();
 }

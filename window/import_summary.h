@@ -3,7 +3,7 @@
 // reason, which the technician opens only when something was refused.
 #pragma once
 
-#include "report/history_import.h"
+#include "exchange/history_import.h"
 #include "survey/translatable.h"
 
 #include <string>

@@ -1,5 +1,7 @@
 #include "window/window_place.h"
 
+#include "diagnostics/tool_settings.h"
+
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
@@ -12,8 +14,8 @@
 
 namespace {
 
-const QString geometry_key = QStringLiteral("window/geometry");
-const QString maximized_key = QStringLiteral("window/maximized");
+const QString geometry_key = QString::fromLatin1(setting_name::window_geometry);
+const QString maximized_key = QString::fromLatin1(setting_name::window_maximized);
 
 } // namespace
 

@@ -4,7 +4,7 @@
 // it takes, written again, reads back to the same file (read, write, read).
 //
 // Input: the bytes of a file.
-#include "report/history_file.h"
+#include "exchange/history_file.h"
 #include "tests/fuzz/fuzz_check.h"
 
 #include <cstddef>

@@ -251,7 +251,8 @@ TEST_F(Site_history_file, AStoreOfTheFirstSchemaIsBroughtUpToDateWithNothingLost
     EXPECT_FALSE(store.add(action_on("Hala A", 4, first_day * day + 60))) << "the new tables are there";
     EXPECT_EQ(line_history(store, "Hala A", "linia 1").detectors[4].actions.size(), 1u);
     EXPECT_FALSE(store.add(survey_at("Hala A", "linia 1", (first_day + 30) * day, 40)));
-    EXPECT_EQ(store.levels("Hala A", "linia 1", 4).size(), 2u) << "surveys stored before and after";
+    EXPECT_EQ(test_support::stored_levels(store, "Hala A", "linia 1", 4).size(), 2u)
+        << "surveys stored before and after";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // a survey is stored once, and a file that is not a usable store is left
 // as it was and said why.
 #include "history/history_store.h"
+#include "history/history_tables.h"
+#include "history/store_file.h"
 #include "history/stored_readings.h"
 #include "history/survey_id.h"
 #include "survey/colours.h"
@@ -121,15 +123,15 @@ TEST_P(Either_store, GivesEachDetectorsLevelsInTheOrderOfTheSurveys)
     EXPECT_EQ(store.survey_count(), 4);
     EXPECT_EQ(store.sites(), (std::vector<std::string>{"Hala A", "Hala B"}));
 
-    const std::vector<Level_point> levels = store.levels("Hala B", "linia 1", 4);
+    const std::vector<Level_point> levels = test_support::stored_levels(store, "Hala B", "linia 1", 4);
     ASSERT_EQ(levels.size(), 2u);
     EXPECT_DOUBLE_EQ(levels[0].day, 20'000);
     EXPECT_DOUBLE_EQ(levels[0].level, 10);
     EXPECT_DOUBLE_EQ(levels[1].day, 20'100);
     EXPECT_DOUBLE_EQ(levels[1].level, 30);
-    EXPECT_TRUE(store.levels("Hala B", "linia 1", 9).empty()) << "no level, no point";
-    EXPECT_TRUE(store.levels("Hala B", "linia 1", 5).empty()) << "absent, no point";
-    EXPECT_TRUE(store.levels("Hala B", "linia 2", 4).empty());
+    EXPECT_TRUE(test_support::stored_levels(store, "Hala B", "linia 1", 9).empty()) << "no level, no point";
+    EXPECT_TRUE(test_support::stored_levels(store, "Hala B", "linia 1", 5).empty()) << "absent, no point";
+    EXPECT_TRUE(test_support::stored_levels(store, "Hala B", "linia 2", 4).empty());
 }
 
 // The file's bytes as they are (a database holds bytes a text read would
@@ -236,6 +238,30 @@ TEST_F(Store, ADamagedStoreIsSetAsideUnderADatedNameAndKept)
 // A survey's readings are one text in its row; one that does not hold
 // every address exactly once (cut short, edited by hand) is refused whole
 // rather than read as detectors that were not there.
+// Every addition, read and exchange of a table is made from its
+// description; the tables themselves from the migrations. A store made
+// from scratch has exactly the described columns, in their order.
+TEST_F(Store, ItsTablesHaveTheDescribedColumnsInTheirOrder)
+{
+    {
+        History_store store;
+        ASSERT_FALSE(store.open(path));
+    }
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
+    for (const History_table* table : {&surveys_table(), &locations_table(), &actions_table(), &placements_table()}) {
+        const std::string sql = "SELECT name FROM pragma_table_info('" + table->name + "') ORDER BY cid";
+        sqlite3_stmt* columns = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(database, sql.c_str(), -1, &columns, nullptr), SQLITE_OK);
+        std::vector<std::string> names;
+        while (sqlite3_step(columns) == SQLITE_ROW)
+            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(columns, 0)));
+        sqlite3_finalize(columns);
+        EXPECT_EQ(names, table->columns) << table->name;
+    }
+    sqlite3_close(database);
+}
+
 TEST(Stored_readings, ReadBackWholeOrNotAtAll)
 {
     const Stored_survey stored = survey_of("Hala A", 1'790'000'000, 20);

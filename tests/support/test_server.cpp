@@ -1,8 +1,6 @@
 #include "tests/support/test_server.h"
 
-#if KVR27_POSTGRESQL
 #include <libpq-fe.h>
-#endif
 
 #include <atomic>
 #include <cstdlib>
@@ -64,11 +62,6 @@ std::string test_server_url(std::string& why)
 
 std::string run_on_server(const std::string& url, const std::string& sql)
 {
-#if !KVR27_POSTGRESQL
-    (void)url;
-    (void)sql;
-    return "this build has no PostgreSQL client";
-#else
     PGconn* server = PQconnectdb(url.c_str());
     std::string reason;
     if (PQstatus(server) != CONNECTION_OK) {
@@ -82,7 +75,6 @@ std::string run_on_server(const std::string& url, const std::string& sql)
     }
     PQfinish(server);
     return reason;
-#endif
 }
 
 std::string fresh_server_database(std::string& why)

@@ -1,6 +1,7 @@
 #include "tests/support/test_surveys.h"
 
 #include "history/survey_id.h"
+#include "survey/detector_band.h"
 #include "survey/kvr27_dust_data.h"
 
 namespace test_support {
@@ -38,6 +39,17 @@ Stored_survey survey_of_distinct_words(const std::string& site, std::int64_t utc
         record.u = static_cast<std::int32_t>(address);
     }
     return stored;
+}
+
+std::vector<Level_point> stored_levels(const History_store& store, std::string_view site, std::string_view line,
+                                       int address)
+{
+    std::vector<Level_point> points;
+    for (const Line_reading& reading : store.readings(site, line))
+        if (reading.address == address)
+            if (const std::optional<int> level = known_level(reading.record))
+                points.push_back({static_cast<double>(reading.utc_seconds) / 86400.0, static_cast<double>(*level)});
+    return points;
 }
 
 } // namespace test_support
