@@ -17,6 +17,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -34,11 +35,43 @@ TEST_F(Report, CsvAndJsonOfTheDemoLineAreTheFixtures)
     EXPECT_EQ(json_report(result, details).toStdString(), fixture("demo_survey.json"));
 }
 
-TEST_F(Report, EachFormatReadsBackAsWritten)
+// Each format gives back the survey and every detail written with it: the
+// site and technician (texts a CSV must quote, Polish letters, a NUL byte:
+// a site read from an earlier report must not come back shortened), the
+// survey's identifier, its line and each detector's location.
+struct Round_trip {
+    const char* name;
+    Report_details details;
+    std::vector<const char*> files;
+};
+
+Report_details located_details()
 {
-    // Texts that a CSV must quote, and Polish letters.
-    const Report_details details{"Magazyn, \"Północ\"\nhala 3", " Żaneta Łój ", std::nullopt};
-    for (const char* name : {"survey.csv", "survey.json", "SURVEY.JSON"}) {
+    Report_details details{"Hala 2", "Jan", std::nullopt};
+    details.survey_id = "0b8e6f7a-5c43-4d2e-9a61-2f1c3d4e5a6b";
+    details.line = "linia \"zachodnia\", 2";
+    details.locations[0] = "Hala B, regał 3";
+    details.locations[4] = "nad bramą\nwschodnią";
+    details.locations[31] = " suszarnia ";
+    return details;
+}
+
+const Round_trip round_trips[] = {
+    {"QuotedPolishTexts",
+     {"Magazyn, \"Północ\"\nhala 3", " Żaneta Łój ", std::nullopt},
+     {"survey.csv", "survey.json", "SURVEY.JSON"}},
+    {"IdLineAndLocations", located_details(), {"located.csv", "located.json"}},
+    {"TextsWithANulByte",
+     {std::string("Hala\0B", 6), std::string("Jan\0", 4), std::nullopt},
+     {"with-nul-byte.csv", "with-nul-byte.json"}},
+};
+
+class Report_round_trip : public Report, public ::testing::WithParamInterface<Round_trip> {};
+
+TEST_P(Report_round_trip, EachFormatGivesBackTheSurveyAndItsDetails)
+{
+    const Report_details& details = GetParam().details;
+    for (const char* name : GetParam().files) {
         const QString path = QString::fromStdString(path_in_scratch(name));
         std::string error;
         ASSERT_TRUE(write_report_file(path, result, details, error)) << name << ": " << error;
@@ -54,32 +87,16 @@ TEST_F(Report, EachFormatReadsBackAsWritten)
         EXPECT_EQ(read.tool_version, "4.0") << name;
         EXPECT_EQ(read_details.site, details.site) << name;
         EXPECT_EQ(read_details.technician, details.technician) << name;
-    }
-}
-
-// The survey's identifier, its line and each detector's location: texts a
-// CSV must quote and Polish letters among them, one address without one.
-TEST_F(Report, SurveyIdLineAndLocationsReadBack)
-{
-    Report_details details{"Hala 2", "Jan", std::nullopt};
-    details.survey_id = "0b8e6f7a-5c43-4d2e-9a61-2f1c3d4e5a6b";
-    details.line = "linia \"zachodnia\", 2";
-    details.locations[0] = "Hala B, regał 3";
-    details.locations[4] = "nad bramą\nwschodnią";
-    details.locations[31] = " suszarnia ";
-    for (const char* name : {"located.csv", "located.json"}) {
-        const QString path = QString::fromStdString(path_in_scratch(name));
-        std::string error;
-        ASSERT_TRUE(write_report_file(path, result, details, error)) << name << ": " << error;
-        Survey_result read;
-        Report_details read_details;
-        ASSERT_TRUE(read_report_file(path, read, read_details, error)) << name << ": " << error;
-        expect_same_records(result, read);
         EXPECT_EQ(read_details.survey_id, details.survey_id) << name;
         EXPECT_EQ(read_details.line, details.line) << name;
         EXPECT_EQ(read_details.locations, details.locations) << name;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, Report_round_trip, ::testing::ValuesIn(round_trips),
+                         [](const ::testing::TestParamInfo<Round_trip>& round_trip) {
+                             return std::string(round_trip.param.name);
+                         });
 
 // Reports written before they carried an identifier, a line and locations
 // read as the same survey as today's, on the line every survey had then.
@@ -102,23 +119,6 @@ TEST_F(Report, OlderReportsWithoutIdLineOrLocationsStillRead)
         EXPECT_EQ(details.survey_id, "") << name;
         EXPECT_EQ(details.line, "linia 1") << name;
         EXPECT_EQ(details.locations, (std::array<std::string, surveyed_addresses>{})) << name;
-    }
-}
-
-// A text is taken whole, a NUL byte in it too: a site read from an earlier
-// report must not come back shortened.
-TEST_F(Report, TextsWithANulByteReadBackWhole)
-{
-    const Report_details details{std::string("Hala\0B", 6), std::string("Jan\0", 4), std::nullopt};
-    for (const char* name : {"with-nul-byte.csv", "with-nul-byte.json"}) {
-        const QString path = QString::fromStdString(path_in_scratch(name));
-        std::string error;
-        ASSERT_TRUE(write_report_file(path, result, details, error)) << name << ": " << error;
-        Survey_result read;
-        Report_details read_details;
-        ASSERT_TRUE(read_report_file(path, read, read_details, error)) << name << ": " << error;
-        EXPECT_EQ(read_details.site, details.site) << name;
-        EXPECT_EQ(read_details.technician, details.technician) << name;
     }
 }
 
