@@ -40,6 +40,20 @@ configure_flags=(
     -no-opengl -no-dbus -no-feature-vulkan
     -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent
     -no-libjpeg -qt-zlib -qt-pcre -qt-libpng -qt-freetype -qt-harfbuzz
+    # Nothing of the programs or their tests uses these: leaving them out
+    # shortens the build from an empty cache. Direct2D stays: Qt's Gui
+    # builds its DirectWrite font engine, which the programs draw with,
+    # only where Direct2D is on; the calendar stays for the due date's
+    # calendar popup.
+    -no-gif -no-ico -no-feature-sessionmanager -no-feature-systemtrayicon
+    -no-feature-movie -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-textodfwriter
+    -no-feature-graphicsview -no-feature-mdiarea -no-feature-dockwidget -no-feature-toolbox
+    -no-feature-fontcombobox -no-feature-commandlinkbutton -no-feature-lcdnumber
+    -no-feature-dial -no-feature-splashscreen -no-feature-keysequenceedit -no-feature-colordialog
+    -no-feature-fontdialog -no-feature-wizard -no-feature-errormessage -no-feature-undoview
+    -no-feature-undogroup -no-feature-undostack -no-feature-undocommand -no-feature-columnview
+    -no-feature-datawidgetmapper -no-feature-syntaxhighlighter -no-feature-textbrowser
+    -no-feature-printpreviewwidget -no-feature-printpreviewdialog
 )
 
 # The toolchain Qt is built with, and later chained to by the programs that

@@ -19,10 +19,10 @@ step_done() {
     step_started=$SECONDS
 }
 
-scripts/build-qt-windows.sh
-qt=$(scripts/build-qt-windows.sh --print-prefix)
-step_done "Qt for Windows"
-# The history store's SQLite, built the same way from Debian's source.
+# The two small libraries first: their configure steps run on one
+# processor, and while the other suites run beside them that costs little;
+# Qt's long build, which keeps both processors busy, comes last.
+# The history store's SQLite, built from Debian's source.
 scripts/build-sqlite-windows.sh
 sqlite=$(scripts/build-sqlite-windows.sh --print-prefix)
 step_done "SQLite for Windows"
@@ -31,6 +31,9 @@ step_done "SQLite for Windows"
 scripts/build-libpq-windows.sh
 libpq=$(scripts/build-libpq-windows.sh --print-prefix)
 step_done "libpq for Windows"
+scripts/build-qt-windows.sh
+qt=$(scripts/build-qt-windows.sh --print-prefix)
+step_done "Qt for Windows"
 
 # The "windows" preset: optimised like the tool, without debug information
 # (the static MinGW links and the compiles are then about half as long).
