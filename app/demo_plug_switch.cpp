@@ -10,7 +10,7 @@
 
 void add_demo_plug_switch_to(QWidget* row)
 {
-    auto* plugged = new QCheckBox(translated_text(QT_TRANSLATE_NOOP("TForm_main", "Dongle włożony (demo)")), row);
+    auto* plugged = new QCheckBox(translated_text(QT_TRANSLATE_NOOP("app", "Dongle włożony (demo)")), row);
     plugged->setObjectName(QStringLiteral("CheckBox_demo_plugged"));
     plugged->setChecked(sim::world().plugged_in);
     QObject::connect(plugged, &QCheckBox::toggled, row, [](bool in) { sim::world().plug(in); });

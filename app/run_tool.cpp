@@ -134,7 +134,7 @@ std::unique_ptr<QApplication> start_window_application(int& argc, char** argv)
         read_command_line(raw_arguments(argc, argv), language_of_locale(QLocale::system())).language;
     start.no_display_line =
         text_before_start(language,
-                          QT_TRANSLATE_NOOP("TForm_main", "Nie można pokazać okna: żaden ekran nie odpowiada (zmienna "
+                          QT_TRANSLATE_NOOP("app", "Nie można pokazać okna: żaden ekran nie odpowiada (zmienna "
                                                           "DISPLAY). Badanie bez okna: --survey; pomoc: --help."))
             .toStdString() +
         "\n";

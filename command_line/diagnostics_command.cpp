@@ -13,7 +13,7 @@ int run_diagnostics_command(const Command_line& options, const Console& console,
     inputs.log_path = current_log_path();
     std::string error;
     if (!write_diagnostics_file(options.diagnostics_path, inputs, error, words)) {
-        console.err(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Nie udało się zapisać diagnostyki do pliku %1: %2")),
+        console.err(fill(words(QT_TRANSLATE_NOOP("command_line", "Nie udało się zapisać diagnostyki do pliku %1: %2")),
                          {QDir::toNativeSeparators(options.diagnostics_path).toStdString(), error}) +
                     "\n");
         return exit_code::usage;

@@ -33,7 +33,7 @@ int run_due_command(History_store& store, const Command_line& options, const Con
 {
     const std::string only = options.history_site.toStdString();
     if (!only.empty() && store.lines(only).empty()) {
-        console.err(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Historia badań %1 nie zna obiektu %2.")),
+        console.err(fill(words(QT_TRANSLATE_NOOP("command_line", "Historia badań %1 nie zna obiektu %2.")),
                          {native(options.history_path), only}) +
                     "\n");
         return exit_code::usage;
@@ -47,12 +47,12 @@ int run_due_command(History_store& store, const Command_line& options, const Con
     std::string text;
     if (due.empty())
         text =
-            fill(words(QT_TRANSLATE_NOOP("TForm_main", "Żadna czujka nie wymaga czyszczenia przed %1.")), {day}) + "\n";
+            fill(words(QT_TRANSLATE_NOOP("command_line", "Żadna czujka nie wymaga czyszczenia przed %1.")), {day}) + "\n";
     else
-        text = fill(words(QT_TRANSLATE_NOOP("TForm_main", "Do czyszczenia przed %1:")), {day}) + "\n" +
+        text = fill(words(QT_TRANSLATE_NOOP("command_line", "Do czyszczenia przed %1:")), {day}) + "\n" +
                due_table(due, words);
     if (const std::string error = console.out(text); !error.empty()) {
-        console.err(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Nie udało się wypisać tabeli: %1")), {error}) + "\n");
+        console.err(fill(words(QT_TRANSLATE_NOOP("command_line", "Nie udało się wypisać tabeli: %1")), {error}) + "\n");
         return exit_code::usage;
     }
     return due.empty() ? exit_code::clean : exit_code::needs_cleaning;
@@ -89,13 +89,13 @@ int set_aside_damaged_history(const Command_line& options, const Console& consol
     std::string error;
     if (!set_aside_damaged_store(path, now, error)) {
         console.err(
-            fill(words(QT_TRANSLATE_NOOP("TForm_main", "Nie udało się odłożyć uszkodzonej historii badań %1: %2")),
+            fill(words(QT_TRANSLATE_NOOP("command_line", "Nie udało się odłożyć uszkodzonej historii badań %1: %2")),
                  {native(options.history_path), error}) +
             "\n");
         return exit_code::usage;
     }
     console.err(fill(words(QT_TRANSLATE_NOOP(
-                         "TForm_main", "Uszkodzona historia badań %1 została odłożona jako %2; zaczyna się nowa.")),
+                         "command_line", "Uszkodzona historia badań %1 została odłożona jako %2; zaczyna się nowa.")),
                      {native(options.history_path), native(QString::fromStdString(aside))}) +
                 "\n");
     return exit_code::clean;
@@ -106,7 +106,7 @@ bool open_store_or_say(History_store& store, const Command_line& options, const 
     const std::string location = options.history_path.toStdString();
     const Store_problem problem = open_store_asking_password(
         store, location,
-        fill(words(QT_TRANSLATE_NOOP("TForm_main", "Hasło do %1:")), {url_without_password(location)}) + " ");
+        fill(words(QT_TRANSLATE_NOOP("command_line", "Hasło do %1:")), {url_without_password(location)}) + " ");
     if (problem)
         console.err(survey_history_unreadable_text(problem, native(options.history_path), words) + "\n" +
                     damaged_history_hint(problem, words) + server_password_hint(problem, words));
@@ -117,7 +117,7 @@ std::string damaged_history_hint(const Store_problem& problem, Translate words)
 {
     if (problem.kind != Store_problem::Kind::damaged)
         return "";
-    return words(QT_TRANSLATE_NOOP("TForm_main", "Aby odłożyć uszkodzony plik i zacząć nową historię badań, uruchom "
+    return words(QT_TRANSLATE_NOOP("command_line", "Aby odłożyć uszkodzony plik i zacząć nową historię badań, uruchom "
                                                  "program z opcją --set-aside-damaged-history.")) +
            std::string("\n");
 }
@@ -126,7 +126,7 @@ int run_place_survey_command(History_store& store, const Command_line& options, 
 {
     const std::string survey = options.place_survey_id.toStdString();
     if (!store.holds_survey(survey)) {
-        console.err(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Historia badań %1 nie zna badania %2.")),
+        console.err(fill(words(QT_TRANSLATE_NOOP("command_line", "Historia badań %1 nie zna badania %2.")),
                          {native(options.history_path), survey}) +
                     "\n");
         return exit_code::usage;
@@ -142,7 +142,7 @@ int run_place_survey_command(History_store& store, const Command_line& options, 
         console.err(survey_not_stored_text(problem, native(options.history_path), words) + "\n");
         return exit_code::usage;
     }
-    console.err(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Badanie %1 należy teraz do obiektu %2, %3.")),
+    console.err(fill(words(QT_TRANSLATE_NOOP("command_line", "Badanie %1 należy teraz do obiektu %2, %3.")),
                      {survey, placement.site, placement.line}) +
                 "\n");
     return exit_code::clean;
@@ -152,14 +152,14 @@ int run_history_command(History_store& store, const Command_line& options, const
 {
     const std::string site = options.history_site.toStdString();
     if (!site.empty() && store.lines(site).empty()) {
-        console.err(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Historia badań %1 nie zna obiektu %2.")),
+        console.err(fill(words(QT_TRANSLATE_NOOP("command_line", "Historia badań %1 nie zna obiektu %2.")),
                          {native(options.history_path), site}) +
                     "\n");
         return exit_code::usage;
     }
     const std::string table = site.empty() ? sites_table(store, words) : site_table(store, site, words);
     if (const std::string error = console.out(table); !error.empty()) {
-        console.err(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Nie udało się wypisać tabeli: %1")), {error}) + "\n");
+        console.err(fill(words(QT_TRANSLATE_NOOP("command_line", "Nie udało się wypisać tabeli: %1")), {error}) + "\n");
         return exit_code::usage;
     }
     return exit_code::clean;

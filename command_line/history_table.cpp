@@ -11,12 +11,12 @@ std::string sites_table(const History_store& store, Translate words)
     const std::vector<std::string> sites = store.sites();
     std::string text;
     if (sites.empty()) {
-        text = words(QT_TRANSLATE_NOOP("TForm_main", "Historia badań nie zawiera jeszcze żadnego obiektu.")) +
+        text = words(QT_TRANSLATE_NOOP("command_line", "Historia badań nie zawiera jeszcze żadnego obiektu.")) +
                std::string("\n");
     } else {
-        std::vector<std::vector<std::string>> rows{{words(QT_TRANSLATE_NOOP("TForm_main", "obiekt")),
-                                                    words(QT_TRANSLATE_NOOP("TForm_main", "linia")),
-                                                    words(QT_TRANSLATE_NOOP("TForm_main", "badania"))}};
+        std::vector<std::vector<std::string>> rows{{words(QT_TRANSLATE_NOOP("command_line", "obiekt")),
+                                                    words(QT_TRANSLATE_NOOP("command_line", "linia")),
+                                                    words(QT_TRANSLATE_NOOP("command_line", "badania"))}};
         for (const std::string& site : sites)
             for (const std::string& line : store.lines(site))
                 rows.push_back({site, line, std::to_string(store.survey_count(site, line))});
@@ -27,10 +27,10 @@ std::string sites_table(const History_store& store, Translate words)
     if (unplaced.empty())
         return text;
     text += "\n" +
-            words(QT_TRANSLATE_NOOP("TForm_main", "Badania bez obiektu (obiekt nadaje --place-survey ID OBIEKT):")) +
+            words(QT_TRANSLATE_NOOP("command_line", "Badania bez obiektu (obiekt nadaje --place-survey ID OBIEKT):")) +
             "\n";
-    std::vector<std::vector<std::string>> rows{{words(QT_TRANSLATE_NOOP("TForm_main", "identyfikator")),
-                                                words(QT_TRANSLATE_NOOP("TForm_main", "data badania"))}};
+    std::vector<std::vector<std::string>> rows{{words(QT_TRANSLATE_NOOP("command_line", "identyfikator")),
+                                                words(QT_TRANSLATE_NOOP("command_line", "data badania"))}};
     for (const std::string& id : unplaced)
         if (const std::optional<Stored_survey> survey = store.survey(id))
             rows.push_back({id, local_date_text(survey->result.when)});
@@ -43,15 +43,15 @@ std::string site_table(const History_store& store, const std::string& site, Tran
     for (const Line_history& line : site_history(store, site)) {
         if (!text.empty())
             text += "\n";
-        text += fill(words(QT_TRANSLATE_NOOP("TForm_main", "%1, %2: %3 badań")),
+        text += fill(words(QT_TRANSLATE_NOOP("command_line", "%1, %2: %3 badań")),
                      {site, line.line, std::to_string(line.surveys)}) +
                 "\n";
         std::vector<std::vector<std::string>> rows{
-            {words(QT_TRANSLATE_NOOP("TForm_main", "adres")), words(QT_TRANSLATE_NOOP("TForm_main", "lokalizacja")),
-             words(QT_TRANSLATE_NOOP("TForm_main", "poziom")), words(QT_TRANSLATE_NOOP("TForm_main", "pasmo")),
-             words(QT_TRANSLATE_NOOP("TForm_main", "poziomy")), words(QT_TRANSLATE_NOOP("TForm_main", "tempo")),
-             words(QT_TRANSLATE_NOOP("TForm_main", "prognoza 61% (przedział 95%)")),
-             words(QT_TRANSLATE_NOOP("TForm_main", "ostatnio"))}};
+            {words(QT_TRANSLATE_NOOP("command_line", "adres")), words(QT_TRANSLATE_NOOP("command_line", "lokalizacja")),
+             words(QT_TRANSLATE_NOOP("command_line", "poziom")), words(QT_TRANSLATE_NOOP("command_line", "pasmo")),
+             words(QT_TRANSLATE_NOOP("command_line", "poziomy")), words(QT_TRANSLATE_NOOP("command_line", "tempo")),
+             words(QT_TRANSLATE_NOOP("command_line", "prognoza 61% (przedział 95%)")),
+             words(QT_TRANSLATE_NOOP("command_line", "ostatnio"))}};
         for (const Detector_history& detector : line.detectors) {
             if (!detector.known())
                 continue;
@@ -70,10 +70,10 @@ std::string site_table(const History_store& store, const std::string& site, Tran
 std::string due_table(const std::vector<Due_detector>& due, Translate words)
 {
     std::vector<std::vector<std::string>> rows{
-        {words(QT_TRANSLATE_NOOP("TForm_main", "obiekt")), words(QT_TRANSLATE_NOOP("TForm_main", "linia")),
-         words(QT_TRANSLATE_NOOP("TForm_main", "adres")), words(QT_TRANSLATE_NOOP("TForm_main", "lokalizacja")),
-         words(QT_TRANSLATE_NOOP("TForm_main", "poziom")), words(QT_TRANSLATE_NOOP("TForm_main", "dlaczego")),
-         words(QT_TRANSLATE_NOOP("TForm_main", "prognoza 61% (przedział 95%)"))}};
+        {words(QT_TRANSLATE_NOOP("command_line", "obiekt")), words(QT_TRANSLATE_NOOP("command_line", "linia")),
+         words(QT_TRANSLATE_NOOP("command_line", "adres")), words(QT_TRANSLATE_NOOP("command_line", "lokalizacja")),
+         words(QT_TRANSLATE_NOOP("command_line", "poziom")), words(QT_TRANSLATE_NOOP("command_line", "dlaczego")),
+         words(QT_TRANSLATE_NOOP("command_line", "prognoza 61% (przedział 95%)"))}};
     for (const Due_detector& detector : due) {
         rows.push_back({detector.site, detector.line, std::to_string(detector.address), detector.location,
                         detector.level ? std::to_string(*detector.level) + "%" : "",

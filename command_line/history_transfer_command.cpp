@@ -27,10 +27,10 @@ int run_import_command(History_store& store, const Command_line& options, const 
     refused.insert(refused.end(), tally.refused.begin(), tally.refused.end());
     for (const Refused_file& file : refused)
         console.err(
-            fill(words(QT_TRANSLATE_NOOP("TForm_main", "Odrzucono plik %1: %2")), {native(file.path), file.reason}) +
+            fill(words(QT_TRANSLATE_NOOP("command_line", "Odrzucono plik %1: %2")), {native(file.path), file.reason}) +
             "\n");
     const std::string summary =
-        fill(words(QT_TRANSLATE_NOOP("TForm_main",
+        fill(words(QT_TRANSLATE_NOOP("command_line",
                                      "Przeczytane pliki: %1, dodane badania: %2, już znane: %3, odrzucone pliki: %4.")),
              {std::to_string(tally.files_read), std::to_string(tally.surveys_added),
               std::to_string(tally.surveys_known), std::to_string(refused.size())}) +
@@ -46,14 +46,14 @@ int run_export_command(History_store& store, const Command_line& options, const 
 {
     const std::string site = options.history_site.toStdString();
     if (store.lines(site).empty()) {
-        console.err(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Historia badań %1 nie zna obiektu %2.")),
+        console.err(fill(words(QT_TRANSLATE_NOOP("command_line", "Historia badań %1 nie zna obiektu %2.")),
                          {native(options.history_path), site}) +
                     "\n");
         return exit_code::usage;
     }
     std::string error;
     if (!write_whole_file(options.export_path, history_file_json(site_history_file(store, site)), error, words)) {
-        console.err(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Nie udało się zapisać historii do pliku %1: %2")),
+        console.err(fill(words(QT_TRANSLATE_NOOP("command_line", "Nie udało się zapisać historii do pliku %1: %2")),
                          {native(options.export_path), error}) +
                     "\n");
         return exit_code::usage;

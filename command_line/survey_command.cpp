@@ -57,12 +57,12 @@ int run_survey_command(const Survey_request& request, History_store& store, cons
         // Nobody is there to agree to comparing two sites.
         if (read_in && sites_differ(read_details.site, request.site.toStdString())) {
             error = fill(
-                words(QT_TRANSLATE_NOOP("TForm_main", "raport dotyczy obiektu \"%1\", a to badanie obiektu \"%2\"")),
+                words(QT_TRANSLATE_NOOP("command_line", "raport dotyczy obiektu \"%1\", a to badanie obiektu \"%2\"")),
                 {read_details.site, request.site.toStdString()});
             read_in = false;
         }
         if (!read_in) {
-            console.err(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Nie udało się wczytać raportu %1: %2")),
+            console.err(fill(words(QT_TRANSLATE_NOOP("command_line", "Nie udało się wczytać raportu %1: %2")),
                              {native(request.compare_path), error}) +
                         "\n");
             return exit_code::usage;
@@ -107,14 +107,14 @@ int run_survey_command(const Survey_request& request, History_store& store, cons
     const int output_failed_code = survey_code == exit_code::line_failed ? survey_code : exit_code::usage;
     bool output_failed = false;
     if (!table_error.empty()) {
-        console.err(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Nie udało się wypisać tabeli: %1")), {table_error}) +
+        console.err(fill(words(QT_TRANSLATE_NOOP("command_line", "Nie udało się wypisać tabeli: %1")), {table_error}) +
                     "\n");
         output_failed = true;
     }
     if (!request.report_path.isEmpty()) {
         std::string error;
         if (!write_report_file(request.report_path, *result, details, error)) {
-            console.err(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Nie udało się zapisać raportu do pliku %1: %2")),
+            console.err(fill(words(QT_TRANSLATE_NOOP("command_line", "Nie udało się zapisać raportu do pliku %1: %2")),
                              {native(request.report_path), error}) +
                         "\n");
             output_failed = true;

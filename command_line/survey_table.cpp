@@ -44,12 +44,12 @@ std::string survey_table(const Survey_result& result, const std::optional<Survey
                          Translate words)
 {
     std::vector<std::vector<std::string>> rows = {
-        {words(QT_TRANSLATE_NOOP("TForm_main", "adres")), words(QT_TRANSLATE_NOOP("TForm_main", "stan")),
-         words(QT_TRANSLATE_NOOP("TForm_main", "poziom")), words(QT_TRANSLATE_NOOP("TForm_main", "pasmo"))}};
+        {words(QT_TRANSLATE_NOOP("command_line", "adres")), words(QT_TRANSLATE_NOOP("command_line", "stan")),
+         words(QT_TRANSLATE_NOOP("command_line", "poziom")), words(QT_TRANSLATE_NOOP("command_line", "pasmo"))}};
     if (comparison)
-        rows.front().insert(rows.front().end(), {words(QT_TRANSLATE_NOOP("TForm_main", "poprzednio")),
-                                                 words(QT_TRANSLATE_NOOP("TForm_main", "zmiana")),
-                                                 words(QT_TRANSLATE_NOOP("TForm_main", "prognoza 61%"))});
+        rows.front().insert(rows.front().end(), {words(QT_TRANSLATE_NOOP("command_line", "poprzednio")),
+                                                 words(QT_TRANSLATE_NOOP("command_line", "zmiana")),
+                                                 words(QT_TRANSLATE_NOOP("command_line", "prognoza 61%"))});
     for (std::size_t address = 0; address < result.records.size(); ++address) {
         const KVR27_dust_data& record = result.records[address];
         std::vector<std::string> row = {std::to_string(address), words(record.present ? text::present : text::absent),
@@ -63,7 +63,7 @@ std::string survey_table(const Survey_result& result, const std::optional<Survey
     }
     std::string text =
         lines_of(rows) + "\n" + summary_sentence(result, words) + "\n" + to_clean_sentence(result, words) + "\n" +
-        fill(words(QT_TRANSLATE_NOOP("TForm_main", "Start linii: %1")), {start_run_words(result.start_run, words)}) +
+        fill(words(QT_TRANSLATE_NOOP("command_line", "Start linii: %1")), {start_run_words(result.start_run, words)}) +
         "\n";
     if (comparison)
         text += comparison_sentence(*comparison, words) + "\n";

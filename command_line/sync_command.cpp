@@ -23,7 +23,7 @@ int run_sync_command(const Command_line& options, const Console& console, Transl
     const std::string url = options.sync_url.toStdString();
     History_store server;
     const std::string prompt =
-        fill(words(QT_TRANSLATE_NOOP("TForm_main", "Hasło do %1:")), {url_without_password(url)}) + " ";
+        fill(words(QT_TRANSLATE_NOOP("command_line", "Hasło do %1:")), {url_without_password(url)}) + " ";
     if (const Store_problem problem = open_store_asking_password(server, url, prompt)) {
         console.err(survey_history_unreadable_text(problem, url, words) + "\n" + server_password_hint(problem, words));
         return exit_code::usage;

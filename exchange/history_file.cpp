@@ -254,14 +254,14 @@ bool read_entries(const QJsonObject& top, const char* name, std::vector<Item>& i
 {
     const QJsonValue value = top[name];
     if (!value.isArray()) {
-        error = fill(words(QT_TRANSLATE_NOOP("TForm_main", "brak listy %1")), {name});
+        error = fill(words(QT_TRANSLATE_NOOP("exchange", "brak listy %1")), {name});
         return false;
     }
     const QJsonArray entries = value.toArray();
     for (qsizetype index = 0; index < entries.size(); ++index) {
         Item item;
         if (!read(entries[index], item)) {
-            error = fill(words(QT_TRANSLATE_NOOP("TForm_main", "%1, wpis nr %2: brak pola albo pole w złej postaci")),
+            error = fill(words(QT_TRANSLATE_NOOP("exchange", "%1, wpis nr %2: brak pola albo pole w złej postaci")),
                          {name, std::to_string(index + 1)});
             return false;
         }
@@ -330,14 +330,14 @@ History_file_reading read_history_file(const QByteArray& text, History_file& fil
     const QJsonValue version = top[version_field];
     if (!version.isDouble() || version.toDouble() != history_file_version) {
         error = fill(
-            words(QT_TRANSLATE_NOOP("TForm_main", "plik historii w wersji %1, a to narzędzie czyta tylko wersję %2")),
+            words(QT_TRANSLATE_NOOP("exchange", "plik historii w wersji %1, a to narzędzie czyta tylko wersję %2")),
             {version.isDouble() ? QString::number(version.toDouble()).toStdString() : std::string("?"),
              std::to_string(history_file_version)});
         return History_file_reading::refused;
     }
     History_file read;
     if (!top[f::site].isString()) {
-        error = fill(words(QT_TRANSLATE_NOOP("TForm_main", "brak pola %1")), {f::site});
+        error = fill(words(QT_TRANSLATE_NOOP("exchange", "brak pola %1")), {f::site});
         return History_file_reading::refused;
     }
     read.site = top[f::site].toString().toStdString();
@@ -353,7 +353,7 @@ History_file_reading read_history_file(const QByteArray& text, History_file& fil
         surveys.insert(survey.id);
     for (std::size_t index = 0; index < read.placements.size(); ++index)
         if (surveys.count(read.placements[index].survey) == 0) {
-            error = fill(words(QT_TRANSLATE_NOOP("TForm_main", "%1, wpis nr %2: badania %3 nie ma w pliku")),
+            error = fill(words(QT_TRANSLATE_NOOP("exchange", "%1, wpis nr %2: badania %3 nie ma w pliku")),
                          {placements_field, std::to_string(index + 1), read.placements[index].survey});
             return History_file_reading::refused;
         }

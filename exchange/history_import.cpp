@@ -21,7 +21,7 @@ const QUuid derived_id_namespace(QStringLiteral("27d8fd0c-2da3-424b-8640-dffd2df
 
 std::string store_reason(const Store_problem& problem, Translate words)
 {
-    return fill(words(QT_TRANSLATE_NOOP("TForm_main", "historia badań nie przyjęła wpisu: %1")), {problem.reason});
+    return fill(words(QT_TRANSLATE_NOOP("exchange", "historia badań nie przyjęła wpisu: %1")), {problem.reason});
 }
 
 // Up to `limit` bytes of the file, read as they come: a buffer of the
@@ -127,7 +127,7 @@ File_import import_file(History_store& store, const QString& path, Translate wor
     const bool json = extension == QLatin1String("json");
     if (!json && extension != QLatin1String("csv")) {
         outcome.refusal = words(QT_TRANSLATE_NOOP(
-            "TForm_main", "importować można raporty CSV i JSON tego narzędzia oraz pliki jego historii (.json)"));
+            "exchange", "importować można raporty CSV i JSON tego narzędzia oraz pliki jego historii (.json)"));
         return outcome;
     }
     QFile opened(path);
@@ -141,7 +141,7 @@ File_import import_file(History_store& store, const QString& path, Translate wor
         return outcome;
     }
     if (text.size() > largest_history_file_bytes) {
-        outcome.refusal = words(QT_TRANSLATE_NOOP("TForm_main", "plik jest za duży na plik historii tego narzędzia"));
+        outcome.refusal = words(QT_TRANSLATE_NOOP("exchange", "plik jest za duży na plik historii tego narzędzia"));
         return outcome;
     }
     if (json) {
@@ -156,7 +156,7 @@ File_import import_file(History_store& store, const QString& path, Translate wor
         }
     }
     if (text.size() > largest_report_bytes) {
-        outcome.refusal = words(QT_TRANSLATE_NOOP("TForm_main", "plik jest za duży na raport tego narzędzia"));
+        outcome.refusal = words(QT_TRANSLATE_NOOP("exchange", "plik jest za duży na raport tego narzędzia"));
         return outcome;
     }
     Stored_survey survey;
@@ -167,7 +167,7 @@ File_import import_file(History_store& store, const QString& path, Translate wor
         return outcome;
     if (details.simulated_line && !on_simulated_line()) {
         outcome.refusal = words(QT_TRANSLATE_NOOP(
-            "TForm_main", "to raport linii symulowanej (programu demonstracyjnego), nie badanie prawdziwych czujek"));
+            "exchange", "to raport linii symulowanej (programu demonstracyjnego), nie badanie prawdziwych czujek"));
         return outcome;
     }
     survey.id = details.survey_id.empty() ? derived_survey_id(details.site, survey.result) : details.survey_id;
@@ -199,9 +199,9 @@ QStringList files_to_import(const QStringList& paths, std::vector<Refused_file>&
             files.append(path);
         } else if (seen.exists()) {
             // A FIFO or a device would hold the import until someone wrote to it.
-            refused.push_back({path, words(QT_TRANSLATE_NOOP("TForm_main", "to nie jest zwykły plik"))});
+            refused.push_back({path, words(QT_TRANSLATE_NOOP("exchange", "to nie jest zwykły plik"))});
         } else {
-            refused.push_back({path, words(QT_TRANSLATE_NOOP("TForm_main", "nie ma takiego pliku ani folderu"))});
+            refused.push_back({path, words(QT_TRANSLATE_NOOP("exchange", "nie ma takiego pliku ani folderu"))});
         }
     }
     return files;

@@ -6,7 +6,7 @@ namespace {
 
 std::string counts_text(const Sync_counts& counts, Translate words)
 {
-    return fill(words(QT_TRANSLATE_NOOP("TForm_main", "badań %1, umiejscowień %2, lokalizacji %3, czynności %4")),
+    return fill(words(QT_TRANSLATE_NOOP("history", "badań %1, umiejscowień %2, lokalizacji %3, czynności %4")),
                 {std::to_string(counts.surveys), std::to_string(counts.placements), std::to_string(counts.locations),
                  std::to_string(counts.actions)});
 }
@@ -14,11 +14,11 @@ std::string counts_text(const Sync_counts& counts, Translate words)
 } // namespace
 
 const char* const sync_refused_on_demo = QT_TRANSLATE_NOOP(
-    "TForm_main", "Program demonstracyjny nie synchronizuje historii badań z serwerem: jego linia jest symulowana.");
+    "history", "Program demonstracyjny nie synchronizuje historii badań z serwerem: jego linia jest symulowana.");
 
 std::string sync_result_text(const Sync_outcome& outcome, const std::string& url, Translate words)
 {
-    return fill(words(QT_TRANSLATE_NOOP("TForm_main", "Synchronizacja z %1: wysłano %2; pobrano %3.")),
+    return fill(words(QT_TRANSLATE_NOOP("history", "Synchronizacja z %1: wysłano %2; pobrano %3.")),
                 {url_without_password(url), counts_text(outcome.sent, words), counts_text(outcome.fetched, words)});
 }
 
@@ -26,7 +26,7 @@ std::string sync_failed_text(const Sync_outcome& outcome, const std::string& url
                              Translate words)
 {
     return fill(words(QT_TRANSLATE_NOOP(
-                    "TForm_main", "Synchronizacja z %1 nie powiodła się (%2); historia badań %3 pozostaje bez zmian.")),
+                    "history", "Synchronizacja z %1 nie powiodła się (%2); historia badań %3 pozostaje bez zmian.")),
                 {url_without_password(url), outcome.problem.reason, history_file});
 }
 
@@ -34,7 +34,7 @@ std::string server_password_hint(const Store_problem& problem, Translate words)
 {
     if (problem.kind != Store_problem::Kind::needs_password)
         return "";
-    return words(QT_TRANSLATE_NOOP("TForm_main", "Hasło można podać w zmiennej PGPASSWORD, w pliku haseł "
+    return words(QT_TRANSLATE_NOOP("history", "Hasło można podać w zmiennej PGPASSWORD, w pliku haseł "
                                                  "(~/.pgpass, %APPDATA%\\postgresql\\pgpass.conf) albo wpisać, "
                                                  "gdy program o nie zapyta.")) +
            std::string("\n");

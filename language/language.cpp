@@ -8,10 +8,23 @@
 
 namespace {
 
-// Every text of the tool stands in one translation context, so that a text
-// written once in survey/texts.h and used in several places is translated
-// once.
-constexpr const char* context = "TForm_main";
+// Each room marks its texts in a translation context of its own name, the
+// window in its form's; a text is shown by whichever room asks for it (one
+// written once in survey/texts.h appears in the window and on the command
+// line), so it is looked up in every context, the window's first.
+constexpr const char* contexts[] = {"TForm_main", "survey", "history", "report", "exchange", "command_line", "app"};
+
+// The translation of `polish` in the first context that has one; `polish`
+// itself where none has.
+template <typename Lookup>
+QString first_translation(const char* polish, Lookup lookup)
+{
+    const QString source = QString::fromUtf8(polish);
+    for (const char* context : contexts)
+        if (QString translated = lookup(context); !translated.isEmpty() && translated != source)
+            return translated;
+    return source;
+}
 
 // Built into the program from app/translations by qt_add_translations.
 const QString english_program_texts = QStringLiteral(":/i18n/kvr27dust32_en.qm");
@@ -83,8 +96,8 @@ QString text_before_start(Language language, const char* polish)
     if (language == Language::english) {
         QTranslator translator;
         if (translator.load(english_program_texts))
-            if (const QString translated = translator.translate(context, polish); !translated.isEmpty())
-                return translated;
+            return first_translation(polish,
+                                     [&](const char* context) { return translator.translate(context, polish); });
     }
     return QString::fromUtf8(polish);
 }
@@ -96,7 +109,12 @@ Language language_in_use()
 
 QString translated_text(const char* polish)
 {
-    return QCoreApplication::translate(context, polish);
+    // The sources are Polish: without the program's translation there is
+    // nothing to look up.
+    if (!program_translator)
+        return QString::fromUtf8(polish);
+    return first_translation(polish,
+                             [&](const char* context) { return QCoreApplication::translate(context, polish); });
 }
 
 std::string translated_words(const char* polish)

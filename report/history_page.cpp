@@ -32,12 +32,12 @@ struct Column {
     double share; // of the table's width
 };
 
-const Column due_columns[] = {{QT_TRANSLATE_NOOP("TForm_main", "linia"), 0.09},
-                              {QT_TRANSLATE_NOOP("TForm_main", "adres"), 0.07},
-                              {QT_TRANSLATE_NOOP("TForm_main", "lokalizacja"), 0.19},
-                              {QT_TRANSLATE_NOOP("TForm_main", "poziom"), 0.09},
-                              {QT_TRANSLATE_NOOP("TForm_main", "prognoza 61% (przedział 95%)"), 0.31},
-                              {QT_TRANSLATE_NOOP("TForm_main", "powód"), 0.25}};
+const Column due_columns[] = {{QT_TRANSLATE_NOOP("report", "linia"), 0.09},
+                              {QT_TRANSLATE_NOOP("report", "adres"), 0.07},
+                              {QT_TRANSLATE_NOOP("report", "lokalizacja"), 0.19},
+                              {QT_TRANSLATE_NOOP("report", "poziom"), 0.09},
+                              {QT_TRANSLATE_NOOP("report", "prognoza 61% (przedział 95%)"), 0.31},
+                              {QT_TRANSLATE_NOOP("report", "powód"), 0.25}};
 
 // Writes down the page and goes on to a new one where the next part does
 // not fit.
@@ -145,7 +145,7 @@ public:
 
 std::string where_text(const std::string& line, int address, const std::string& location, Translate words)
 {
-    std::string text = fill(words(QT_TRANSLATE_NOOP("TForm_main", "%1, adres %2")), {line, std::to_string(address)});
+    std::string text = fill(words(QT_TRANSLATE_NOOP("report", "%1, adres %2")), {line, std::to_string(address)});
     if (!location.empty())
         text += " · " + location;
     return text;
@@ -161,18 +161,18 @@ bool paint_history_pages(QPainter& painter, QPagedPaintDevice& device, const QRe
     if (simulated_line)
         pages.page_mark = utf8(words(simulated_report_mark));
     pages.new_page();
-    pages.paragraph(utf8(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Historia obiektu %1")), {lines.front().site})),
+    pages.paragraph(utf8(fill(words(QT_TRANSLATE_NOOP("report", "Historia obiektu %1")), {lines.front().site})),
                     report_font(title_points, true));
     pages.top += pages.mm(gap_mm);
 
     pages.paragraph(
-        utf8(fill(words(QT_TRANSLATE_NOOP("TForm_main", "Do czyszczenia przed %1")), {trend_date_text(due_day)})),
+        utf8(fill(words(QT_TRANSLATE_NOOP("report", "Do czyszczenia przed %1")), {trend_date_text(due_day)})),
         report_font(heading_points, true));
     pages.top += pages.mm(1.5);
     const std::vector<Due_detector> due = due_before(lines, due_day);
     if (due.empty()) {
         pages.paragraph(
-            utf8(words(QT_TRANSLATE_NOOP("TForm_main", "Żadna czujka nie jest do czyszczenia przed tym dniem."))),
+            utf8(words(QT_TRANSLATE_NOOP("report", "Żadna czujka nie jest do czyszczenia przed tym dniem."))),
             report_font(table_points + 1));
     } else {
         std::vector<QString> titles;
@@ -193,7 +193,7 @@ bool paint_history_pages(QPainter& painter, QPagedPaintDevice& device, const QRe
             if (detector.trend.verdict != Trend::Verdict::too_few_points)
                 plotted.emplace_back(&line, &detector);
     if (!plotted.empty()) {
-        pages.paragraph(utf8(words(QT_TRANSLATE_NOOP("TForm_main", "Poziomy czujek od pierwszego badania"))),
+        pages.paragraph(utf8(words(QT_TRANSLATE_NOOP("report", "Poziomy czujek od pierwszego badania"))),
                         report_font(heading_points, true));
         pages.top += pages.mm(1);
         pages.legend(words);

@@ -59,8 +59,8 @@ struct Day_range {
 
 const char* action_label(Detector_action::Kind kind)
 {
-    return kind == Detector_action::Kind::replaced ? QT_TRANSLATE_NOOP("TForm_main", "Wymieniony")
-                                                   : QT_TRANSLATE_NOOP("TForm_main", "Oczyszczony");
+    return kind == Detector_action::Kind::replaced ? QT_TRANSLATE_NOOP("report", "Wymieniony")
+                                                   : QT_TRANSLATE_NOOP("report", "Oczyszczony");
 }
 
 // As drawn on the painter's device: the metrics of a PDF writer's font may
@@ -189,7 +189,7 @@ void paint_history_plot(QPainter& painter, const QRectF& area, const Detector_hi
     if (detector.levels.empty() && detector.actions.empty()) {
         painter.setPen(Qt::black);
         painter.drawText(frame, Qt::AlignCenter | Qt::TextWordWrap,
-                         utf8(words(QT_TRANSLATE_NOOP("TForm_main", "brak zapisanych poziomów"))));
+                         utf8(words(QT_TRANSLATE_NOOP("report", "brak zapisanych poziomów"))));
     } else {
         // The time axis: as many dates as fit side by side.
         const double label_width = text_width(painter, QStringLiteral("2026-03 00"));
@@ -242,7 +242,7 @@ void paint_history_plot(QPainter& painter, const QRectF& area, const Detector_hi
     {
         // On a veil of white, so that levels and band behind it do not
         // hide it.
-        const QString label = utf8(words(QT_TRANSLATE_NOOP("TForm_main", "wymaga czyszczenia")));
+        const QString label = utf8(words(QT_TRANSLATE_NOOP("report", "wymaga czyszczenia")));
         const double width = text_width(painter, label);
         const QRectF behind(frame.right() - hair * 3 - width, threshold_y - metrics.height() - hair, width,
                             metrics.height());

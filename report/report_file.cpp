@@ -34,12 +34,12 @@ bool replaceable_path(const QString& path, Translate words, std::string& error)
     const QFileInfo seen(path);
     if (seen.isSymbolicLink()) {
         error = words(QT_TRANSLATE_NOOP(
-            "TForm_main", "pod tą nazwą jest dowiązanie symboliczne, a raport zapisuje się tylko jako zwykły plik"));
+            "report", "pod tą nazwą jest dowiązanie symboliczne, a raport zapisuje się tylko jako zwykły plik"));
         return false;
     }
     if (seen.exists() && !seen.isFile()) {
         error = words(
-            QT_TRANSLATE_NOOP("TForm_main", "pod tą nazwą jest folder, urządzenie lub kolejka, a nie zwykły plik"));
+            QT_TRANSLATE_NOOP("report", "pod tą nazwą jest folder, urządzenie lub kolejka, a nie zwykły plik"));
         return false;
     }
     return true;
@@ -53,7 +53,7 @@ bool write_report_file(const QString& path, const Survey_result& result, const R
     const std::optional<Report_format> format = report_format_of(path);
     if (!format) {
         error = details.words(
-            QT_TRANSLATE_NOOP("TForm_main", "nieznany format raportu: plik musi kończyć się na .csv, .json albo .pdf"));
+            QT_TRANSLATE_NOOP("report", "nieznany format raportu: plik musi kończyć się na .csv, .json albo .pdf"));
         return false;
     }
     QByteArray bytes;
@@ -67,7 +67,7 @@ bool write_report_file(const QString& path, const Survey_result& result, const R
     case Report_format::pdf: {
         QBuffer document(&bytes);
         if (!document.open(QIODevice::WriteOnly) || !write_pdf_report(document, result, details)) {
-            error = details.words(QT_TRANSLATE_NOOP("TForm_main", "nie udało się zapisać całego raportu"));
+            error = details.words(QT_TRANSLATE_NOOP("report", "nie udało się zapisać całego raportu"));
             return false;
         }
         break;
@@ -97,7 +97,7 @@ bool write_whole_file(const QString& path, const QByteArray& bytes, std::string&
         // short), else what the file says.
         error = !written && reason != 0 ? std::strerror(reason) : file.errorString().toStdString();
         if (error.empty())
-            error = words(QT_TRANSLATE_NOOP("TForm_main", "nie udało się zapisać całego raportu"));
+            error = words(QT_TRANSLATE_NOOP("report", "nie udało się zapisać całego raportu"));
         file.cancelWriting();
         return false;
     }

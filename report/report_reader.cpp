@@ -51,7 +51,7 @@ bool record_from(const Detector_fields& fields, int address, KVR27_dust_data& re
 {
     const std::optional<Band> band = band_from_key(fields.band);
     if (!band) {
-        error = say(words, QT_TRANSLATE_NOOP("TForm_main", "adres %1: nieznane pasmo \"%2\""),
+        error = say(words, QT_TRANSLATE_NOOP("report", "adres %1: nieznane pasmo \"%2\""),
                     {std::to_string(address), fields.band});
         return false;
     }
@@ -59,7 +59,7 @@ bool record_from(const Detector_fields& fields, int address, KVR27_dust_data& re
     if (fields.present) {
         for (const std::int32_t word : fields.words)
             if (word < 0 || word > highest_word) {
-                error = say(words, QT_TRANSLATE_NOOP("TForm_main", "adres %1: słowo spoza zakresu 0–65536"),
+                error = say(words, QT_TRANSLATE_NOOP("report", "adres %1: słowo spoza zakresu 0–65536"),
                             {std::to_string(address)});
                 return false;
             }
@@ -78,7 +78,7 @@ bool record_from(const Detector_fields& fields, int address, KVR27_dust_data& re
         rated.compute_contamination();
     }
     if (band_of(rated) != *band || known_level(rated) != fields.level || saturated(rated) != fields.saturated) {
-        error = say(words, QT_TRANSLATE_NOOP("TForm_main", "adres %1: poziom albo pasmo nie wynika ze słów czujki"),
+        error = say(words, QT_TRANSLATE_NOOP("report", "adres %1: poziom albo pasmo nie wynika ze słów czujki"),
                     {std::to_string(address)});
         return false;
     }
@@ -181,19 +181,19 @@ bool csv_detector(const std::vector<std::string>& row, int address, Detector_fie
     constexpr std::size_t columns = 5 + word_count;
     std::int32_t row_address = -1;
     if (row.size() < columns || !parse_int(row[0], row_address) || row_address != address) {
-        error = say(words, QT_TRANSLATE_NOOP("TForm_main", "wiersz adresu %1 nie ma oczekiwanej postaci"),
+        error = say(words, QT_TRANSLATE_NOOP("report", "wiersz adresu %1 nie ma oczekiwanej postaci"),
                     {std::to_string(address)});
         return false;
     }
     if (!parse_flag(row[1], fields.present) || !parse_flag(row[4], fields.saturated)) {
-        error = say(words, QT_TRANSLATE_NOOP("TForm_main", "adres %1: pola obecności i nasycenia przyjmują 0 albo 1"),
+        error = say(words, QT_TRANSLATE_NOOP("report", "adres %1: pola obecności i nasycenia przyjmują 0 albo 1"),
                     {std::to_string(address)});
         return false;
     }
     if (!row[2].empty()) {
         std::int32_t level = 0;
         if (!parse_int(row[2], level)) {
-            error = say(words, QT_TRANSLATE_NOOP("TForm_main", "adres %1: poziom nie jest liczbą"),
+            error = say(words, QT_TRANSLATE_NOOP("report", "adres %1: poziom nie jest liczbą"),
                         {std::to_string(address)});
             return false;
         }
@@ -204,7 +204,7 @@ bool csv_detector(const std::vector<std::string>& row, int address, Detector_fie
         return true;
     for (std::size_t index = 0; index < word_count; ++index)
         if (!parse_int(row[5 + index], fields.words[index])) {
-            error = say(words, QT_TRANSLATE_NOOP("TForm_main", "adres %1: słowo czujki nie jest liczbą"),
+            error = say(words, QT_TRANSLATE_NOOP("report", "adres %1: słowo czujki nie jest liczbą"),
                         {std::to_string(address)});
             return false;
         }
@@ -216,12 +216,12 @@ bool start_run_from(const std::string& state, const std::string& current, Start_
 {
     const auto parsed = start_run_from_key(state);
     if (!parsed) {
-        error = say(words, QT_TRANSLATE_NOOP("TForm_main", "nieznany wynik startu linii \"%1\""), {state});
+        error = say(words, QT_TRANSLATE_NOOP("report", "nieznany wynik startu linii \"%1\""), {state});
         return false;
     }
     outcome.state = *parsed;
     if (outcome.measured() && !parse_int(current, outcome.judgement.c_low)) {
-        error = say(words, QT_TRANSLATE_NOOP("TForm_main", "prąd linii nie jest liczbą"));
+        error = say(words, QT_TRANSLATE_NOOP("report", "prąd linii nie jest liczbą"));
         return false;
     }
     return true;
@@ -242,18 +242,18 @@ bool survey_fields(const std::map<std::string, std::string>& values, Text_cells 
         return utf8_text(cells == Text_cells::csv ? csv_text_of_cell(value(name)) : value(name));
     };
     if (value(f::tool_name) != f::tool) {
-        error = say(words, QT_TRANSLATE_NOOP("TForm_main", "to nie jest raport narzędzia kvr27dust32"));
+        error = say(words, QT_TRANSLATE_NOOP("report", "to nie jest raport narzędzia kvr27dust32"));
         return false;
     }
     const auto when = parse_iso_8601(value(f::surveyed_at));
     if (!when) {
-        error = say(words, QT_TRANSLATE_NOOP("TForm_main", "brak daty badania albo data w nieznanej postaci"));
+        error = say(words, QT_TRANSLATE_NOOP("report", "brak daty badania albo data w nieznanej postaci"));
         return false;
     }
     read.when = *when;
     read.tool_version = text(f::tool_version);
     if (!parse_int(value(f::cl), read.cl)) {
-        error = say(words, QT_TRANSLATE_NOOP("TForm_main", "parametr CL nie jest liczbą"));
+        error = say(words, QT_TRANSLATE_NOOP("report", "parametr CL nie jest liczbą"));
         return false;
     }
     if (!start_run_from(value(f::start_run), value(f::line_current), read.start_run, error, words))
@@ -265,7 +265,7 @@ bool survey_fields(const std::map<std::string, std::string>& values, Text_cells 
     // line every survey had then.
     std::string id = value(f::survey_id);
     if (!id.empty() && !is_survey_id(id)) {
-        error = say(words, QT_TRANSLATE_NOOP("TForm_main", "identyfikator badania nie ma postaci UUID"));
+        error = say(words, QT_TRANSLATE_NOOP("report", "identyfikator badania nie ma postaci UUID"));
         return false;
     }
     // One survey, one identifier, whatever case a hand wrote it in.
@@ -297,13 +297,13 @@ bool json_detector(const QJsonValue& value, int address, Detector_fields& fields
         .flag(f::saturated, fields.saturated)
         .text(f::band, fields.band);
     if (!detector.fine()) {
-        error = say(words, QT_TRANSLATE_NOOP("TForm_main", "wpis adresu %1 nie ma oczekiwanej postaci"),
+        error = say(words, QT_TRANSLATE_NOOP("report", "wpis adresu %1 nie ma oczekiwanej postaci"),
                     {std::to_string(address)});
         return false;
     }
     if (!detector.small_number_or_null(f::level, fields.level).fine()) {
         error =
-            say(words, QT_TRANSLATE_NOOP("TForm_main", "adres %1: poziom nie jest liczbą"), {std::to_string(address)});
+            say(words, QT_TRANSLATE_NOOP("report", "adres %1: poziom nie jest liczbą"), {std::to_string(address)});
         return false;
     }
     if (!fields.present)
@@ -311,7 +311,7 @@ bool json_detector(const QJsonValue& value, int address, Detector_fields& fields
     const char* const names[word_count] = {f::u0, f::ur, f::urc, f::u, f::t1, f::t2};
     for (std::size_t index = 0; index < word_count; ++index)
         if (!detector.small_number(names[index], fields.words[index]).fine()) {
-            error = say(words, QT_TRANSLATE_NOOP("TForm_main", "adres %1: brak słowa %2"),
+            error = say(words, QT_TRANSLATE_NOOP("report", "adres %1: brak słowa %2"),
                         {std::to_string(address), names[index]});
             return false;
         }
@@ -334,14 +334,14 @@ bool read_csv_report(const QByteArray& text, Survey_result& result, Report_detai
                                                                                                              : ',';
     std::vector<std::vector<std::string>> rows;
     if (!split_csv(bytes, separator, rows)) {
-        error = say(words, QT_TRANSLATE_NOOP("TForm_main", "niedomknięty cudzysłów"));
+        error = say(words, QT_TRANSLATE_NOOP("report", "niedomknięty cudzysłów"));
         return false;
     }
     const std::vector<std::string> header_start = {f::address, f::present, f::level, f::band, f::saturated, f::u0,
                                                    f::ur,      f::urc,     f::u,     f::t1,   f::t2};
     if (rows.empty() || rows[0].size() < header_start.size() ||
         !std::equal(header_start.begin(), header_start.end(), rows[0].begin())) {
-        error = say(words, QT_TRANSLATE_NOOP("TForm_main",
+        error = say(words, QT_TRANSLATE_NOOP("report",
                                              "to nie jest raport narzędzia kvr27dust32 (pierwszy wiersz nie pasuje)"));
         return false;
     }
@@ -354,7 +354,7 @@ bool read_csv_report(const QByteArray& text, Survey_result& result, Report_detai
     for (int address = 0; address < surveyed_addresses; ++address, ++index) {
         Detector_fields fields;
         if (index >= rows.size()) {
-            error = say(words, QT_TRANSLATE_NOOP("TForm_main", "brak wierszy dla wszystkich adresów 0–31"));
+            error = say(words, QT_TRANSLATE_NOOP("report", "brak wierszy dla wszystkich adresów 0–31"));
             return false;
         }
         const std::vector<std::string>& row = rows[index];
@@ -381,11 +381,11 @@ bool read_json_report(const QByteArray& text, Survey_result& result, Report_deta
     const QJsonDocument document = QJsonDocument::fromJson(text, &problem);
     if (problem.error != QJsonParseError::NoError) {
         error =
-            say(words, QT_TRANSLATE_NOOP("TForm_main", "niepoprawny JSON: %1"), {problem.errorString().toStdString()});
+            say(words, QT_TRANSLATE_NOOP("report", "niepoprawny JSON: %1"), {problem.errorString().toStdString()});
         return false;
     }
     if (!document.isObject()) {
-        error = say(words, QT_TRANSLATE_NOOP("TForm_main",
+        error = say(words, QT_TRANSLATE_NOOP("report",
                                              "to nie jest raport narzędzia kvr27dust32 (JSON nie jest obiektem)"));
         return false;
     }
@@ -407,7 +407,7 @@ bool read_json_report(const QByteArray& text, Survey_result& result, Report_deta
         return false;
     const QJsonArray detectors = report["detectors"].toArray();
     if (detectors.size() != surveyed_addresses) {
-        error = say(words, QT_TRANSLATE_NOOP("TForm_main", "brak wpisów dla wszystkich adresów 0–31"));
+        error = say(words, QT_TRANSLATE_NOOP("report", "brak wpisów dla wszystkich adresów 0–31"));
         return false;
     }
     for (int address = 0; address < surveyed_addresses; ++address) {
@@ -425,12 +425,12 @@ bool read_report_file(const QString& path, Survey_result& result, Report_details
 {
     const std::optional<Report_format> format = report_format_of(path);
     if (!format || *format == Report_format::pdf) {
-        error = say(words, QT_TRANSLATE_NOOP("TForm_main", "porównać można raport JSON albo CSV tego narzędzia"));
+        error = say(words, QT_TRANSLATE_NOOP("report", "porównać można raport JSON albo CSV tego narzędzia"));
         return false;
     }
     // A FIFO or a device would hold the reader until someone wrote to it.
     if (const QFileInfo seen(path); seen.exists() && !seen.isFile()) {
-        error = say(words, QT_TRANSLATE_NOOP("TForm_main", "to nie jest zwykły plik"));
+        error = say(words, QT_TRANSLATE_NOOP("report", "to nie jest zwykły plik"));
         return false;
     }
     QFile file(path);
@@ -440,7 +440,7 @@ bool read_report_file(const QString& path, Survey_result& result, Report_details
     }
     const QByteArray text = file.read(largest_report_bytes + 1);
     if (text.size() > largest_report_bytes) {
-        error = say(words, QT_TRANSLATE_NOOP("TForm_main", "plik jest za duży na raport tego narzędzia"));
+        error = say(words, QT_TRANSLATE_NOOP("report", "plik jest za duży na raport tego narzędzia"));
         return false;
     }
     return *format == Report_format::json ? read_json_report(text, result, details, error, words)

@@ -23,17 +23,17 @@ constexpr double spare_pixels = 2.0;
 std::vector<QString> column_titles(const Report_details& details)
 {
     const Translate words = details.words;
-    std::vector<QString> titles = {said(words, QT_TRANSLATE_NOOP("TForm_main", "adres")),
-                                   said(words, QT_TRANSLATE_NOOP("TForm_main", "uwagi")),
-                                   said(words, QT_TRANSLATE_NOOP("TForm_main", "zabrudzenie")),
-                                   said(words, QT_TRANSLATE_NOOP("TForm_main", "pasmo"))};
+    std::vector<QString> titles = {said(words, QT_TRANSLATE_NOOP("report", "adres")),
+                                   said(words, QT_TRANSLATE_NOOP("report", "uwagi")),
+                                   said(words, QT_TRANSLATE_NOOP("report", "zabrudzenie")),
+                                   said(words, QT_TRANSLATE_NOOP("report", "pasmo"))};
     if (details.comparison) {
-        titles.push_back(said(words, QT_TRANSLATE_NOOP("TForm_main", "poprzednio")));
-        titles.push_back(said(words, QT_TRANSLATE_NOOP("TForm_main", "zmiana")));
-        titles.push_back(said(words, QT_TRANSLATE_NOOP("TForm_main", "prognoza 61%")));
+        titles.push_back(said(words, QT_TRANSLATE_NOOP("report", "poprzednio")));
+        titles.push_back(said(words, QT_TRANSLATE_NOOP("report", "zmiana")));
+        titles.push_back(said(words, QT_TRANSLATE_NOOP("report", "prognoza 61%")));
     }
     if (any_location(details))
-        titles.push_back(said(words, QT_TRANSLATE_NOOP("TForm_main", "miejsce")));
+        titles.push_back(said(words, QT_TRANSLATE_NOOP("report", "miejsce")));
     return titles;
 }
 

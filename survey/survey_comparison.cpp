@@ -83,7 +83,7 @@ std::optional<std::string> not_comparable(const Survey_time& earlier, const Surv
 {
     if (earlier.utc_seconds <= latest.utc_seconds)
         return std::nullopt;
-    return fill(words(QT_TRANSLATE_NOOP("TForm_main", "raport pochodzi z %1, a więc nie sprzed tego badania (%2)")),
+    return fill(words(QT_TRANSLATE_NOOP("survey", "raport pochodzi z %1, a więc nie sprzed tego badania (%2)")),
                 {local_date_time_text(earlier), local_date_time_text(latest)});
 }
 
@@ -103,9 +103,9 @@ bool sites_differ(const std::string& earlier_site, const std::string& latest_sit
 std::string change_text(const Detector_change& change, Translate words)
 {
     if (change.presence == Detector_change::Presence::appeared)
-        return words(QT_TRANSLATE_NOOP("TForm_main", "pojawiła się"));
+        return words(QT_TRANSLATE_NOOP("survey", "pojawiła się"));
     if (change.presence == Detector_change::Presence::disappeared)
-        return words(QT_TRANSLATE_NOOP("TForm_main", "zniknęła"));
+        return words(QT_TRANSLATE_NOOP("survey", "zniknęła"));
     if (!change.change_points)
         return "";
     const int points = *change.change_points;
@@ -113,18 +113,18 @@ std::string change_text(const Detector_change& change, Translate words)
     // about that operator+ when it optimises.
     std::string signed_points = points > 0 ? "+" : "";
     signed_points += std::to_string(points);
-    return fill(words(QT_TRANSLATE_NOOP("TForm_main", "%1 pp")), {signed_points});
+    return fill(words(QT_TRANSLATE_NOOP("survey", "%1 pp")), {signed_points});
 }
 
 std::string forecast_text(const Detector_change& change, Translate words)
 {
     switch (change.forecast) {
     case Detector_change::Forecast::already_due:
-        return words(QT_TRANSLATE_NOOP("TForm_main", "już"));
+        return words(QT_TRANSLATE_NOOP("survey", "już"));
     case Detector_change::Forecast::on_date:
         return local_date_text(change.due);
     case Detector_change::Forecast::too_short:
-        return words(QT_TRANSLATE_NOOP("TForm_main", "za krótki odstęp"));
+        return words(QT_TRANSLATE_NOOP("survey", "za krótki odstęp"));
     case Detector_change::Forecast::none:
         break;
     }
