@@ -7,7 +7,9 @@
 #include "command_line/history_commands.h"
 #include "command_line/run_command_line.h"
 #include "command_line/survey_command.h"
+#include "command_line/terminal_text.h"
 #include "diagnostics/tool_settings.h"
+#include "history/store_engines.h"
 #include "language/language.h"
 #include "log/console_echo.h"
 #include "platform/output_signals.h"
@@ -33,6 +35,12 @@
 #include <exception>
 #include <memory>
 #include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -65,6 +73,8 @@ void name_the_program()
 {
     QCoreApplication::setApplicationName(QStringLiteral("kvr27dust32"));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(tool_version));
+    // The settings are the program's, found by its name.
+    set_server_call_limit(remembered_server_call_limit(default_server_call_limit_seconds));
 }
 
 // The system's reason when the text did not reach the stream whole.
@@ -79,10 +89,22 @@ std::string write_all(std::FILE* stream, const std::string& text)
     return reason != 0 ? std::strerror(reason) : "write error";
 }
 
+// A terminal gets control characters escaped (terminal_text.h); a file or
+// a pipe gets the text as it is.
+std::string for_stream(std::FILE* stream, const std::string& text)
+{
+#ifdef _WIN32
+    const bool terminal = _isatty(_fileno(stream)) != 0;
+#else
+    const bool terminal = isatty(fileno(stream)) != 0;
+#endif
+    return terminal ? terminal_safe(text) : text;
+}
+
 Console standard_streams()
 {
-    return {[](const std::string& text) { return write_all(stdout, text); },
-            [](const std::string& text) { write_all(stderr, text); }};
+    return {[](const std::string& text) { return write_all(stdout, for_stream(stdout, text)); },
+            [](const std::string& text) { write_all(stderr, for_stream(stderr, text)); }};
 }
 
 // One copy of a program at a time uses the dongle, with its window or its
@@ -135,7 +157,7 @@ std::unique_ptr<QApplication> start_window_application(int& argc, char** argv)
     start.no_display_line =
         text_before_start(language,
                           QT_TRANSLATE_NOOP("app", "Nie można pokazać okna: żaden ekran nie odpowiada (zmienna "
-                                                          "DISPLAY). Badanie bez okna: --survey; pomoc: --help."))
+                                                   "DISPLAY). Badanie bez okna: --survey; pomoc: --help."))
             .toStdString() +
         "\n";
     starting = &start;

@@ -33,6 +33,8 @@ int run_due_command(History_store& store, const Command_line& options, const Con
 {
     const std::string only = options.history_site.toStdString();
     if (!only.empty() && store.lines(only).empty()) {
+        if (say_if_damage_seen(store, options, console, words))
+            return exit_code::usage;
         console.err(fill(words(QT_TRANSLATE_NOOP("command_line", "Historia badań %1 nie zna obiektu %2.")),
                          {native(options.history_path), only}) +
                     "\n");
@@ -42,12 +44,14 @@ int run_due_command(History_store& store, const Command_line& options, const Con
     for (const std::string& site : only.empty() ? store.sites() : std::vector<std::string>{only})
         for (Line_history& line : site_history(store, site))
             lines.push_back(std::move(line));
+    if (say_if_damage_seen(store, options, console, words))
+        return exit_code::usage;
     const std::vector<Due_detector> due = due_before(lines, static_cast<double>(options.due_before_day));
     const std::string day = local_date_text(Survey_time{options.due_before_day * 86'400, 0});
     std::string text;
     if (due.empty())
-        text =
-            fill(words(QT_TRANSLATE_NOOP("command_line", "Żadna czujka nie wymaga czyszczenia przed %1.")), {day}) + "\n";
+        text = fill(words(QT_TRANSLATE_NOOP("command_line", "Żadna czujka nie wymaga czyszczenia przed %1.")), {day}) +
+               "\n";
     else
         text = fill(words(QT_TRANSLATE_NOOP("command_line", "Do czyszczenia przed %1:")), {day}) + "\n" +
                due_table(due, words);
@@ -101,16 +105,29 @@ int set_aside_damaged_history(const Command_line& options, const Console& consol
     return exit_code::clean;
 }
 
-bool open_store_or_say(History_store& store, const Command_line& options, const Console& console, Translate words)
+bool open_store_or_say(History_store& store, const Command_line& options, const Console& console, Translate words,
+                       Store_file_opening opening)
 {
     const std::string location = options.history_path.toStdString();
     const Store_problem problem = open_store_asking_password(
         store, location,
-        fill(words(QT_TRANSLATE_NOOP("command_line", "Hasło do %1:")), {url_without_password(location)}) + " ");
+        fill(words(QT_TRANSLATE_NOOP("command_line", "Hasło do %1:")), {url_without_password(location)}) + " ",
+        ask_password_on_terminal, opening);
     if (problem)
         console.err(survey_history_unreadable_text(problem, native(options.history_path), words) + "\n" +
                     damaged_history_hint(problem, words) + server_password_hint(problem, words));
     return !problem;
+}
+
+bool say_if_damage_seen(const History_store& store, const Command_line& options, const Console& console,
+                        Translate words)
+{
+    if (!store.damage_seen())
+        return false;
+    const Store_problem damaged{Store_problem::Kind::damaged, "database disk image is malformed"};
+    console.err(survey_history_unreadable_text(damaged, native(options.history_path), words) + "\n" +
+                damaged_history_hint(damaged, words));
+    return true;
 }
 
 std::string damaged_history_hint(const Store_problem& problem, Translate words)
@@ -118,16 +135,26 @@ std::string damaged_history_hint(const Store_problem& problem, Translate words)
     if (problem.kind != Store_problem::Kind::damaged)
         return "";
     return words(QT_TRANSLATE_NOOP("command_line", "Aby odłożyć uszkodzony plik i zacząć nową historię badań, uruchom "
-                                                 "program z opcją --set-aside-damaged-history.")) +
+                                                   "program z opcją --set-aside-damaged-history.")) +
            std::string("\n");
 }
 
 int run_place_survey_command(History_store& store, const Command_line& options, const Console& console, Translate words)
 {
     const std::string survey = options.place_survey_id.toStdString();
-    if (!store.holds_survey(survey)) {
+    const std::optional<Stored_survey> stored = store.survey(survey);
+    if (!stored) {
         console.err(fill(words(QT_TRANSLATE_NOOP("command_line", "Historia badań %1 nie zna badania %2.")),
                          {native(options.history_path), survey}) +
+                    "\n");
+        return exit_code::usage;
+    }
+    // A survey stored with a site keeps it: a wrong one is corrected
+    // otherwise, with a record of the correction.
+    if (!stored->site.empty()) {
+        console.err(fill(words(QT_TRANSLATE_NOOP("command_line", "Badanie %1 ma już obiekt %2; --place-survey nadaje "
+                                                                 "obiekt tylko badaniom zapisanym bez niego.")),
+                         {survey, stored->site}) +
                     "\n");
         return exit_code::usage;
     }
@@ -152,12 +179,16 @@ int run_history_command(History_store& store, const Command_line& options, const
 {
     const std::string site = options.history_site.toStdString();
     if (!site.empty() && store.lines(site).empty()) {
+        if (say_if_damage_seen(store, options, console, words))
+            return exit_code::usage;
         console.err(fill(words(QT_TRANSLATE_NOOP("command_line", "Historia badań %1 nie zna obiektu %2.")),
                          {native(options.history_path), site}) +
                     "\n");
         return exit_code::usage;
     }
     const std::string table = site.empty() ? sites_table(store, words) : site_table(store, site, words);
+    if (say_if_damage_seen(store, options, console, words))
+        return exit_code::usage;
     if (const std::string error = console.out(table); !error.empty()) {
         console.err(fill(words(QT_TRANSLATE_NOOP("command_line", "Nie udało się wypisać tabeli: %1")), {error}) + "\n");
         return exit_code::usage;

@@ -42,9 +42,11 @@ std::optional<std::string> ask_password_on_terminal(const std::string& prompt)
 }
 
 Store_problem open_store_asking_password(History_store& store, const std::string& location, const std::string& prompt,
-                                         std::optional<std::string> (*ask)(const std::string&))
+                                         std::optional<std::string> (*ask)(const std::string&),
+                                         Store_file_opening opening)
 {
-    Store_problem problem = store.open(location);
+    Store_problem problem =
+        opening == Store_file_opening::existing_only ? store.open_existing(location) : store.open(location);
     if (problem.kind != Store_problem::Kind::needs_password)
         return problem;
     const std::optional<std::string> password = ask(prompt);

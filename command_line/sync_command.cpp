@@ -18,6 +18,7 @@ int run_sync_command(const Command_line& options, const Console& console, Transl
         return exit_code::usage;
     }
     History_store local;
+    local.words = words;
     if (!open_store_or_say(local, options, console, words))
         return exit_code::usage;
     const std::string url = options.sync_url.toStdString();

@@ -4,10 +4,15 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr qint64 chunk_size = 64 * 1024;
+// A line of the log is short; one longer than this (a file written over
+// the log, a runaway message) is shown this far, with a mark.
+constexpr qint64 longest_line_kept = 4096;
 
 } // namespace
 
@@ -30,13 +35,17 @@ Log_tail log_tail(const QString& path, long long count)
     }
     tail.readable = true;
 
-    // Backwards a chunk at a time, until the lines in hand are enough: the
-    // first of them may be cut, so one line end more than the lines wanted.
-    // The file's own last line end separates nothing.
+    // Backwards a chunk at a time, keeping only where lines end, until one
+    // line end more than the lines wanted is found (or the file's start):
+    // the time is linear in what is passed, and nothing of a long line is
+    // held. The file's own last line end separates nothing.
     const qint64 size = file.size();
-    QByteArray body;
-    qint64 start = size;
-    while (start > 0) {
+    qint64 end = size;
+    if (end > 0 && file.seek(end - 1) && file.read(1) == "\n")
+        --end;
+    std::vector<qint64> line_ends; // from the last backwards
+    qint64 start = end;
+    while (start > 0 && static_cast<long long>(line_ends.size()) < count) {
         const qint64 length = std::min(chunk_size, start);
         if (!file.seek(start - length))
             break;
@@ -44,33 +53,34 @@ Log_tail log_tail(const QString& path, long long count)
         if (chunk.size() != length)
             break;
         start -= length;
-        body.prepend(chunk);
-        const qsizetype separators = body.count('\n') - (body.endsWith('\n') ? 1 : 0);
-        if (separators >= count)
-            break;
+        for (qsizetype at = chunk.size() - 1; at >= 0 && static_cast<long long>(line_ends.size()) < count; --at)
+            if (chunk[at] == '\n')
+                line_ends.push_back(start + at);
     }
-    if (body.endsWith('\n'))
-        body.chop(1);
-    if (body.isEmpty() && start == 0) {
+    if (end == 0) {
         tail.whole = true;
         return tail;
     }
-
-    qsizetype from = 0;
-    qsizetype searched_to = body.size();
-    bool reached_first = false;
-    while (tail.lines < count) {
-        const qsizetype line_end = searched_to > 0 ? body.lastIndexOf('\n', searched_to - 1) : -1;
-        ++tail.lines;
-        if (line_end < 0) {
-            from = 0;
-            reached_first = true;
+    // The lines wanted, first to last: each from after a line end found (or
+    // the file's start, when fewer were found than lines wanted) to the next.
+    const bool reached_first = static_cast<long long>(line_ends.size()) < count;
+    std::vector<qint64> starts;
+    if (reached_first)
+        starts.push_back(0);
+    for (auto found = line_ends.rbegin(); found != line_ends.rend(); ++found)
+        starts.push_back(*found + 1);
+    for (std::size_t index = 0; index < starts.size(); ++index) {
+        const qint64 from = starts[index];
+        const qint64 to = index + 1 < starts.size() ? starts[index + 1] - 1 : end;
+        const qint64 length = to - from;
+        if (!file.seek(from))
             break;
-        }
-        from = line_end + 1;
-        searched_to = line_end;
+        tail.text += file.read(std::min(length, longest_line_kept)).toStdString();
+        if (length > longest_line_kept)
+            tail.text += " [… line cut: " + std::to_string(length) + " bytes in all]";
+        tail.text += '\n';
+        ++tail.lines;
     }
-    tail.whole = reached_first && start == 0;
-    tail.text = body.mid(from).toStdString() + '\n';
+    tail.whole = reached_first;
     return tail;
 }

@@ -14,7 +14,9 @@ struct Log_tail {
     bool whole = false;  // the file holds no more than these
 };
 
-// The last `count` lines of the regular file at `path`. Anything but a
-// regular file (a FIFO, a device) is not opened, so the reading never
-// waits; only the end of the file is read, however long it is.
+// The last `count` lines of the regular file at `path`, a line longer than
+// 4 KB cut there with a mark ("[… line cut: N bytes in all]"). Anything
+// but a regular file (a FIFO, a device) is not opened, so the reading
+// never waits; only the end of the file is read, however long it is, in
+// time linear in what is read.
 Log_tail log_tail(const QString& path, long long count);

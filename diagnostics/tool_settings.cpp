@@ -58,3 +58,10 @@ void remember_sync_server(const QString& url)
 {
     tool_settings().setValue(name(setting_name::sync_server), url);
 }
+
+int remembered_server_call_limit(int fallback)
+{
+    bool number = false;
+    const int seconds = tool_settings().value(name(setting_name::server_call_limit)).toInt(&number);
+    return number && seconds > 0 ? seconds : fallback;
+}

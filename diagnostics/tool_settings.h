@@ -22,8 +22,11 @@ inline constexpr const char* demo_history_file = "history/demo-file";
 // A company's server the window and the commands use as their history
 // instead of the file (a URL); the demo program never does.
 inline constexpr const char* history_database = "history/database";
-// The server "Synchronizuj" last used (a URL).
+// The server "Synchronizuj" last used (a URL, never with its password).
 inline constexpr const char* sync_server = "history/sync-server";
+// How long a company's server may take to answer one call before the call
+// fails (seconds; 30 when not set).
+inline constexpr const char* server_call_limit = "history/server-call-limit-seconds";
 } // namespace setting_name
 
 // The history store where --history-file names none: the server
@@ -41,3 +44,6 @@ QString remembered_history_database();
 // "history/sync-server"; empty when none was used yet.
 QString remembered_sync_server();
 void remember_sync_server(const QString& url);
+// "history/server-call-limit-seconds"; `fallback` when not set or not a
+// positive number.
+int remembered_server_call_limit(int fallback);

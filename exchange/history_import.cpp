@@ -10,6 +10,9 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
 namespace {
 
@@ -51,7 +54,12 @@ QByteArray read_at_most(QFile& file, qint64 limit)
 struct File_import {
     int added = 0;
     int known = 0;
+    int locations_added = 0;
+    int actions_added = 0;
+    int placements_added = 0;
     std::string refusal; // empty: imported
+    // Entries of a history file the store refused: the entry, the reason.
+    std::vector<std::pair<std::string, std::string>> entries_refused;
 };
 
 // Adds the survey unless the store knows its identifier.
@@ -64,25 +72,45 @@ Store_problem add_survey(History_store& store, const Stored_survey& survey, File
     return problem;
 }
 
+// An entry the store's door refuses leaves the rest of the file to be
+// taken; any other problem (a full disk, a lost server) ends the file.
+bool refused_alone(const Store_problem& problem)
+{
+    return problem.kind == Store_problem::Kind::refused || problem.kind == Store_problem::Kind::other_content;
+}
+
 File_import import_history_file(History_store& store, const History_file& file, Translate words)
 {
     File_import outcome;
-    // Surveys first: a placement names one.
-    for (const Stored_survey& survey : file.surveys)
-        if (const Store_problem problem = add_survey(store, survey, outcome)) {
+    const auto refuse = [&outcome, words](const char* table, const std::string& id, const Store_problem& problem) {
+        if (!refused_alone(problem)) {
             outcome.refusal = store_reason(problem, words);
-            return outcome;
+            return false;
         }
-    const auto add_each = [&store, &outcome, words](const auto& items) {
-        for (const auto& item : items)
-            if (const Store_problem problem = store.add(item)) {
-                outcome.refusal = store_reason(problem, words);
-                return false;
-            }
+        outcome.entries_refused.emplace_back(std::string(table) + " " + id, problem.reason);
         return true;
     };
-    if (add_each(file.location_edits) && add_each(file.actions))
-        add_each(file.placements);
+    // Surveys first, then their placements: a placement names a survey, an
+    // action or a location a line the store holds by either.
+    for (const Stored_survey& survey : file.surveys)
+        if (const Store_problem problem = add_survey(store, survey, outcome))
+            if (!refuse("surveys", survey.id, problem))
+                return outcome;
+    const auto add_each = [&store, &refuse](const char* table, const auto& items, int& count) {
+        for (const auto& item : items) {
+            bool added = false;
+            if (const Store_problem problem = store.add(item, added)) {
+                if (!refuse(table, item.id, problem))
+                    return false;
+            } else if (added) {
+                ++count;
+            }
+        }
+        return true;
+    };
+    if (add_each("placements", file.placements, outcome.placements_added) &&
+        add_each("locations", file.location_edits, outcome.locations_added))
+        add_each("actions", file.actions, outcome.actions_added);
     return outcome;
 }
 
@@ -185,23 +213,46 @@ File_import import_file(History_store& store, const QString& path, Translate wor
 
 } // namespace
 
+int Import_tally::files_refused() const
+{
+    return static_cast<int>(
+        std::count_if(refused.begin(), refused.end(), [](const Refused_file& file) { return file.entry.empty(); }));
+}
+
+int Import_tally::entries_refused() const
+{
+    return static_cast<int>(refused.size()) - files_refused();
+}
+
 QStringList files_to_import(const QStringList& paths, std::vector<Refused_file>& refused, Translate words)
 {
+    // Only a regular file is opened, through a link too: a FIFO would hold
+    // the import until someone wrote to it, a device (/dev/zero) would give
+    // bytes without end.
+    const auto regular_file = [](const QString& path) {
+        std::error_code failure;
+        return std::filesystem::is_regular_file(std::filesystem::status(path.toStdU16String(), failure));
+    };
+    const std::string not_regular = words(QT_TRANSLATE_NOOP("exchange", "to nie jest zwykły plik"));
     QStringList files;
     for (const QString& path : paths) {
         const QFileInfo seen(path);
         if (seen.isDir()) {
             const QDir folder(path);
-            for (const QString& name :
-                 folder.entryList({QStringLiteral("*.csv"), QStringLiteral("*.json")}, QDir::Files, QDir::Name))
-                files.append(folder.filePath(name));
-        } else if (seen.isFile()) {
+            for (const QString& name : folder.entryList({QStringLiteral("*.csv"), QStringLiteral("*.json")},
+                                                        QDir::Files | QDir::System, QDir::Name)) {
+                const QString file = folder.filePath(name);
+                if (regular_file(file))
+                    files.append(file);
+                else
+                    refused.push_back({file, not_regular, {}});
+            }
+        } else if (regular_file(path)) {
             files.append(path);
-        } else if (seen.exists()) {
-            // A FIFO or a device would hold the import until someone wrote to it.
-            refused.push_back({path, words(QT_TRANSLATE_NOOP("exchange", "to nie jest zwykły plik"))});
+        } else if (seen.exists() || seen.isSymLink()) {
+            refused.push_back({path, not_regular, {}});
         } else {
-            refused.push_back({path, words(QT_TRANSLATE_NOOP("exchange", "nie ma takiego pliku ani folderu"))});
+            refused.push_back({path, words(QT_TRANSLATE_NOOP("exchange", "nie ma takiego pliku ani folderu")), {}});
         }
     }
     return files;
@@ -249,11 +300,16 @@ Import_tally import_into_history(History_store& store, const QStringList& files,
             const File_import outcome = import_file(store, path, words);
             tally.surveys_added += outcome.added;
             tally.surveys_known += outcome.known;
+            tally.locations_added += outcome.locations_added;
+            tally.actions_added += outcome.actions_added;
+            tally.placements_added += outcome.placements_added;
+            for (const auto& [entry, reason] : outcome.entries_refused)
+                tally.refused.push_back({path, reason, entry});
             if (outcome.refusal.empty()) {
                 ++tally.files_read;
                 batch_read << path;
             } else {
-                tally.refused.push_back({path, outcome.refusal});
+                tally.refused.push_back({path, outcome.refusal, {}});
             }
             if (progress)
                 progress(index + 1, total);
@@ -262,12 +318,38 @@ Import_tally import_into_history(History_store& store, const QStringList& files,
             continue;
         if (const Store_problem problem = store.commit_batch()) {
             // Nothing of the batch reached the store: its files are refused.
-            tally.surveys_added = before.surveys_added;
-            tally.surveys_known = before.surveys_known;
-            tally.files_read = before.files_read;
+            const std::vector<Refused_file> refused = tally.refused;
+            tally = before;
+            tally.refused = refused;
             for (const QString& path : batch_read)
-                tally.refused.push_back({path, store_reason(problem, words)});
+                tally.refused.push_back({path, store_reason(problem, words), {}});
         }
     }
     return tally;
+}
+
+std::string import_tally_text(const Import_tally& tally, Translate words)
+{
+    std::string text =
+        fill(words(QT_TRANSLATE_NOOP("exchange",
+                                     "Przeczytane pliki: %1, dodane badania: %2, już znane: %3, odrzucone pliki: %4.")),
+             {std::to_string(tally.files_read), std::to_string(tally.surveys_added),
+              std::to_string(tally.surveys_known), std::to_string(tally.files_refused())});
+    if (tally.locations_added + tally.actions_added + tally.placements_added > 0)
+        text += " " +
+                fill(words(QT_TRANSLATE_NOOP("exchange", "Dodane lokalizacje: %1, czynności: %2, umiejscowienia: %3.")),
+                     {std::to_string(tally.locations_added), std::to_string(tally.actions_added),
+                      std::to_string(tally.placements_added)});
+    if (const int entries = tally.entries_refused(); entries > 0)
+        text += " " + fill(words(QT_TRANSLATE_NOOP("exchange", "Odrzucone wpisy: %1.")), {std::to_string(entries)});
+    return text;
+}
+
+std::string refusal_text(const Refused_file& refused, Translate words)
+{
+    const std::string path = QDir::toNativeSeparators(refused.path).toStdString();
+    if (refused.entry.empty())
+        return fill(words(QT_TRANSLATE_NOOP("exchange", "Odrzucono plik %1: %2")), {path, refused.reason});
+    return fill(words(QT_TRANSLATE_NOOP("exchange", "Odrzucono z pliku %1 wpis %2: %3")),
+                {path, refused.entry, refused.reason});
 }

@@ -19,13 +19,23 @@
 struct Refused_file {
     QString path;
     std::string reason;
+    // Empty when the whole file was refused; else the one entry of a
+    // history file that was ("surveys 3f2b…"), the rest of it taken.
+    std::string entry;
 };
 
 struct Import_tally {
     int files_read = 0;
     int surveys_added = 0;
     int surveys_known = 0; // in the store already
+    // What a history file adds beside its surveys.
+    int locations_added = 0;
+    int actions_added = 0;
+    int placements_added = 0;
     std::vector<Refused_file> refused;
+
+    int files_refused() const;
+    int entries_refused() const;
 };
 
 // Called after each file: how many of how many are done.
@@ -45,3 +55,12 @@ std::string derived_survey_id(const std::string& site, const Survey_result& resu
 // reason and the rest go on.
 Import_tally import_into_history(History_store& store, const QStringList& files, const Import_progress& progress = {},
                                  Translate words = as_written);
+
+// What an import came to, the same words in the window and on the command
+// line: "Przeczytane pliki: 3, dodane badania: 2, już znane: 1, odrzucone
+// pliki: 0.", then what a history file added beside surveys and how many
+// of its entries were refused, where any.
+std::string import_tally_text(const Import_tally& tally, Translate words = as_written);
+// "Odrzucono plik PATH: reason", or for one entry of a history file
+// "Odrzucono z pliku PATH wpis surveys 3f2b…: reason".
+std::string refusal_text(const Refused_file& refused, Translate words = as_written);

@@ -104,6 +104,10 @@ Demo_site demo_site(std::int64_t now_utc_seconds)
 Store_problem fill_demo_site(History_store& store, std::int64_t now_utc_seconds)
 {
     const Demo_site site = demo_site(now_utc_seconds);
+    // Filled once: on a later day the demo's surveys would be dated
+    // otherwise under the same identifiers.
+    if (store.holds_survey(site.surveys.front().id))
+        return {};
     for (const Stored_survey& survey : site.surveys)
         if (Store_problem problem = store.add(survey))
             return problem;

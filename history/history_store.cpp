@@ -38,12 +38,22 @@ Store_problem History_store::open(const std::string& location)
     return open(location, {});
 }
 
+Store_problem History_store::open_existing(const std::string& location)
+{
+    return open(location, {}, Store_file_opening::existing_only);
+}
+
 Store_problem History_store::open(const std::string& location, const std::string& password)
+{
+    return open(location, password, Store_file_opening::make);
+}
+
+Store_problem History_store::open(const std::string& location, const std::string& password, Store_file_opening opening)
 {
     close();
     Store_connection opened;
     if (Store_problem refused = names_a_server(location) ? open_store_server(location, password, opened)
-                                                         : open_store_file(location, opened)) {
+                                                         : open_store_file(location, opened, opening)) {
         Kept_statements none;
         opened.close(none);
         return refused;

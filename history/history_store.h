@@ -4,9 +4,11 @@
 // two stores merge by adding what each lacks.
 #pragma once
 
+#include "history/entry_check.h"
 #include "history/history_records.h"
 #include "history/history_schema.h"
 #include "history/store_connection.h"
+#include "history/store_file.h"
 #include "history/store_problem.h"
 
 #include <optional>
@@ -34,20 +36,42 @@ public:
     // instead of one from libpq's usual places.
     Store_problem open(const std::string& location);
     Store_problem open(const std::string& location, const std::string& password);
+    // The same, for a look at a history: a file that is not there is
+    // `cannot_open`, and nothing is made.
+    Store_problem open_existing(const std::string& location);
     bool is_open() const { return connection.is_open(); }
+    // True once a read met a damaged page of the file: what it read is not
+    // the whole history, and the store is to be reported damaged.
+    bool damage_seen() const { return connection.damage_seen; }
     bool on_server() const { return connection.on_server(); }
     void close();
 
-    // Adds the survey in one transaction. A survey whose identifier the
-    // store holds already is not stored again.
+    // Every addition comes through the store's one door (entry_check.h):
+    // a record this version of the tool would not have written is refused
+    // (`refused`, with the reason), as is an action or a location of a
+    // line the store holds no survey of and a placement of a survey it
+    // does not hold. A record whose identifier the store holds already
+    // adds nothing: with the same content that is no problem, with other
+    // content it is `other_content`, naming both, and the stored one stays.
+    //
+    // The door reads the time from `clock` and gives its reasons in the
+    // language of `words`.
+    std::int64_t (*clock)() = system_utc_seconds;
+    Translate words = as_written;
+
+    // Adds the survey in one transaction.
     Store_problem add(const Stored_survey& survey);
     // The same, telling whether the survey was new to the store.
     Store_problem add(const Stored_survey& survey, bool& added);
 
-    // Each is added once, by its identifier, in one transaction.
+    // Each is added once, by its identifier, in one transaction; `added`
+    // tells whether it was new to the store.
     Store_problem add(const Location_edit& edit);
+    Store_problem add(const Location_edit& edit, bool& added);
     Store_problem add(const Detector_action& action);
+    Store_problem add(const Detector_action& action, bool& added);
     Store_problem add(const Survey_placement& placement);
+    Store_problem add(const Survey_placement& placement, bool& added);
 
     // A batch of additions in one transaction, for an import of many
     // files: each addition inside it still succeeds or fails alone, and
@@ -62,7 +86,8 @@ public:
     // The survey stored under `id`, as it was stored.
     std::optional<Stored_survey> survey(std::string_view id) const;
     // A survey's site and line are its latest placement's, else its own.
-    // The sites of the stored surveys, in alphabetical order.
+    // The sites of the stored surveys, in alphabetical order: a site is
+    // one the store holds a survey of.
     std::vector<std::string> sites() const;
     // The lines of a site's surveys, in alphabetical order.
     std::vector<std::string> lines(std::string_view site) const;
@@ -84,6 +109,12 @@ public:
 
 private:
     friend struct Store_sync_access;
+
+    Store_problem open(const std::string& location, const std::string& password, Store_file_opening opening);
+    template <typename Record> Store_problem enter(const Record& record, bool* added);
+    // Whether a survey of the site's line is stored (its latest placement's
+    // site and line, else its own), as sites() and lines() count them.
+    bool holds_line(std::string_view site, std::string_view line) const;
 
     mutable Store_connection connection;
     // The statements of frequent work (adding, for an import of thousands),

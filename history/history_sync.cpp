@@ -17,7 +17,6 @@ struct Store_sync_access {
 namespace {
 
 using Statement = Store_statement;
-using Row = std::vector<std::string>;
 
 // The tables a synchronisation unites, in the order a survey must come
 // before its placements, each with its own choice of rows. `fetch_where`
@@ -46,6 +45,21 @@ const Synced_table synced_tables[] = {
     {locations_table, &Sync_counts::locations, "t.site IN (SELECT site FROM sync_sites)", "t.site = ANY(?1::text[])"},
     {actions_table, &Sync_counts::actions, "t.site IN (SELECT site FROM sync_sites)", "t.site = ANY(?1::text[])"},
 };
+
+// Calls visit(record, synced table) for each table in the order above,
+// with a record of the table's type to read its rows into; false as soon
+// as one visit is.
+template <typename Visit> bool each_synced_table(Visit visit)
+{
+    return visit(Stored_survey{}, synced_tables[0]) && visit(Survey_placement{}, synced_tables[1]) &&
+           visit(Location_edit{}, synced_tables[2]) && visit(Detector_action{}, synced_tables[3]);
+}
+
+// "surveys 3f2b…": the row a message names.
+std::string row_name(const History_table& table, const std::string& id)
+{
+    return table.name + " " + id;
+}
 
 // The server's rows of the table that this store lacks, by identifier.
 std::string fetch_sql(const Synced_table& synced)
@@ -161,8 +175,18 @@ bool alike_on_both_sides(History_store& local, Store_connection& here, Store_con
 // What the server lacks of this store and what it holds for this store's
 // sites, in the server's one transaction.
 struct Exchange {
-    std::vector<std::vector<Row>> fetched;
+    std::vector<Stored_survey> surveys;
+    std::vector<Survey_placement> placements;
+    std::vector<Location_edit> locations;
+    std::vector<Detector_action> actions;
     Sync_counts sent;
+    // The rows of either side that were not sent or taken, each with why.
+    std::vector<std::string> skipped;
+
+    std::vector<Stored_survey>& fetched(const Stored_survey&) { return surveys; }
+    std::vector<Survey_placement>& fetched(const Survey_placement&) { return placements; }
+    std::vector<Location_edit>& fetched(const Location_edit&) { return locations; }
+    std::vector<Detector_action>& fetched(const Detector_action&) { return actions; }
 };
 
 Store_problem exchange_with_server(History_store& local, Store_connection& here, Store_connection& server,
@@ -194,8 +218,12 @@ Store_problem exchange_with_server(History_store& local, Store_connection& here,
 
     // What the server lacks, sent as COPY rows and added in the order of
     // their identifiers, so that two laptops adding the same rows at once
-    // wait for each other rather than deadlock.
-    for (const Synced_table& synced : synced_tables) {
+    // wait for each other rather than deadlock. A row this store holds
+    // from before its door checked every entry, and that the door would
+    // refuse now, stays here and is said: the server never gets it.
+    const std::int64_t now = local.clock();
+    Store_problem problem;
+    const bool sent = each_synced_table([&](auto record, const Synced_table& synced) {
         const History_table& table = synced.table();
         const std::string missing_sql = std::string("SELECT l.id FROM sync_local_ids l WHERE l.kind = ? AND NOT "
                                                     "EXISTS (SELECT 1 FROM ") +
@@ -207,48 +235,72 @@ Store_problem exchange_with_server(History_store& local, Store_connection& here,
         Statement read(here, table.select_by_id.c_str());
         int code = Statement::result_ok;
         while ((code = lacking.step()) == Statement::result_row) {
+            const std::string id = lacking.text(0);
             read.reset();
-            if (read.bind(1, lacking.text(0)).step() != Statement::result_row)
-                return failed(here, read.error());
-            Row row;
-            for (int column = 0; column < static_cast<int>(table.columns.size()); ++column)
-                row.push_back(read.text(column));
-            append_copy_row(rows, row);
+            if (read.bind(1, id).step() != Statement::result_row) {
+                problem = failed(here, read.error());
+                return false;
+            }
+            std::string refusal;
+            if (!read_row(read, record))
+                refusal = local.words(QT_TRANSLATE_NOOP("history", "wiersz nie daje się odczytać"));
+            else
+                refusal = entry_refusal(record, now, local.words);
+            if (!refusal.empty()) {
+                exchange.skipped.push_back(row_name(table, id) + ": " + refusal);
+                continue;
+            }
+            append_copy_row(rows, row_of(record));
             ++count;
         }
-        if (code != Statement::result_done)
-            return failed(server, lacking.error());
+        if (code != Statement::result_done) {
+            problem = failed(server, lacking.error());
+            return false;
+        }
         if (count == 0)
-            continue;
+            return true;
         const std::string incoming = "sync_incoming_" + table.name;
         const std::string create = "CREATE TEMPORARY TABLE " + incoming + " (LIKE " + table.name + ") ON COMMIT DROP";
         const std::string copy = "COPY " + incoming + " (" + table.column_list + ") FROM STDIN";
         const std::string add = "INSERT INTO " + table.name + " (" + table.column_list + ") SELECT " +
                                 table.column_list + " FROM " + incoming + " ORDER BY id ON CONFLICT (id) DO NOTHING";
-        if (!server.execute(create.c_str()) || !server.copy_in(copy.c_str(), rows))
-            return failed(server);
+        if (!server.execute(create.c_str()) || !server.copy_in(copy.c_str(), rows)) {
+            problem = failed(server);
+            return false;
+        }
         Statement adding(server, add.c_str());
-        if (adding.step() != Statement::result_done)
-            return failed(server, adding.error());
+        if (adding.step() != Statement::result_done) {
+            problem = failed(server, adding.error());
+            return false;
+        }
         exchange.sent.*synced.count += static_cast<int>(adding.changed_rows());
-    }
+        return true;
+    });
+    if (!sent)
+        return problem;
 
-    // What the server holds for these sites that this store lacks.
-    for (const Synced_table& synced : synced_tables) {
+    // What the server holds for these sites that this store lacks, each
+    // row as the record it reads as; the door of this store checks them.
+    const bool fetched = each_synced_table([&](auto record, const Synced_table& synced) {
         const std::string sql = fetch_sql(synced);
         Statement fetch(server, sql.c_str());
-        std::vector<Row> rows;
+        auto& records = exchange.fetched(record);
         int code = Statement::result_ok;
         while ((code = fetch.step()) == Statement::result_row) {
-            Row row;
-            for (int column = 0; column < static_cast<int>(synced.table().columns.size()); ++column)
-                row.push_back(fetch.text(column));
-            rows.push_back(std::move(row));
+            if (read_row(fetch, record))
+                records.push_back(record);
+            else
+                exchange.skipped.push_back(row_name(synced.table(), fetch.text(0)) + ": " +
+                                           local.words(QT_TRANSLATE_NOOP("history", "wiersz nie daje się odczytać")));
         }
-        if (code != Statement::result_done)
-            return failed(server, fetch.error());
-        exchange.fetched.push_back(std::move(rows));
-    }
+        if (code != Statement::result_done) {
+            problem = failed(server, fetch.error());
+            return false;
+        }
+        return true;
+    });
+    if (!fetched)
+        return problem;
     return {};
 }
 
@@ -291,25 +343,33 @@ Sync_outcome synchronise(History_store& local, History_store& server_store)
     }
     outcome.sent = exchange.sent;
 
-    // Then this store, whole or not at all.
+    // Then this store, whole or not at all, each row through its door: a
+    // row it refuses is skipped and said, the rest arrive, and the next
+    // synchronisation says the same again.
+    outcome.skipped = exchange.skipped;
     if (Store_problem refused = local.begin_batch()) {
         outcome.problem = refused;
         return outcome;
     }
-    for (std::size_t index = 0; index < std::size(synced_tables); ++index) {
-        const Synced_table& synced = synced_tables[index];
-        const History_table& table = synced.table();
-        for (const Row& row : exchange.fetched[index]) {
-            Statement add(here, Store_sync_access::kept(local), table.insert_name, table.insert.c_str());
-            for (std::size_t column = 0; column < row.size(); ++column)
-                add.bind(static_cast<int>(column) + 1, row[column]);
-            if (add.step() != Statement::result_done) {
-                outcome.problem = failed(here, add.error());
-                local.abandon_batch();
-                return outcome;
+    const bool added = each_synced_table([&](auto record, const Synced_table& synced) {
+        for (const auto& fetched : exchange.fetched(record)) {
+            bool new_row = false;
+            const Store_problem problem = local.add(fetched, new_row);
+            if (problem.kind == Store_problem::Kind::refused || problem.kind == Store_problem::Kind::other_content) {
+                outcome.skipped.push_back(row_name(synced.table(), fetched.id) + ": " + problem.reason);
+                continue;
             }
-            outcome.fetched.*synced.count += static_cast<int>(add.changed_rows());
+            if (problem) {
+                outcome.problem = problem;
+                return false;
+            }
+            outcome.fetched.*synced.count += new_row ? 1 : 0;
         }
+        return true;
+    });
+    if (!added) {
+        local.abandon_batch();
+        return outcome;
     }
     if (Store_problem refused = local.commit_batch())
         outcome.problem = refused;

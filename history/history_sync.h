@@ -8,6 +8,9 @@
 
 #include "history/history_store.h"
 
+#include <string>
+#include <vector>
+
 struct Sync_counts {
     int surveys = 0;
     int placements = 0;
@@ -24,6 +27,10 @@ struct Sync_outcome {
     bool failed_on_server = false;
     Sync_counts sent;
     Sync_counts fetched;
+    // Rows not sent or not taken, each named with its table and identifier
+    // and why: what the store's door refuses (history_store.h) stays where
+    // it is, the rest goes on.
+    std::vector<std::string> skipped;
 };
 
 // Both stores open; `server` is a server store.

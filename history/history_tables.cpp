@@ -2,11 +2,13 @@
 
 #include "history/stored_readings.h"
 
+#include <charconv>
+
 namespace {
 
-History_table described(std::string name, std::vector<std::string> columns, Kept_sql insert_name)
+History_table described(std::string name, std::vector<std::string> columns, Kept_sql insert_name, Kept_sql select_name)
 {
-    History_table table{std::move(name), std::move(columns), insert_name, {}, {}, {}};
+    History_table table{std::move(name), std::move(columns), insert_name, select_name, {}, {}, {}};
     std::string values;
     for (const std::string& column : table.columns) {
         if (!table.column_list.empty()) {
@@ -41,7 +43,7 @@ const History_table& surveys_table()
         described("surveys",
                   {"id", "site", "line", "technician", "surveyed_utc_seconds", "utc_offset_minutes", "cl", "start_run",
                    "start_run_c_high", "start_run_c_low", "start_run_e_index", "tool_version", "readings"},
-                  Kept_sql::add_survey);
+                  Kept_sql::add_survey, Kept_sql::survey_by_id);
     return table;
 }
 
@@ -50,7 +52,7 @@ const History_table& locations_table()
     static const History_table table = described("locations",
                                                  {"id", "site", "line", "address", "location", "detector_type",
                                                   "serial_number", "installed", "edited_utc_seconds"},
-                                                 Kept_sql::add_location_edit);
+                                                 Kept_sql::add_location_edit, Kept_sql::location_edit_by_id);
     return table;
 }
 
@@ -58,71 +60,86 @@ const History_table& actions_table()
 {
     static const History_table table =
         described("actions", {"id", "site", "line", "address", "done_utc_seconds", "kind", "note", "survey"},
-                  Kept_sql::add_action);
+                  Kept_sql::add_action, Kept_sql::action_by_id);
     return table;
 }
 
 const History_table& placements_table()
 {
-    static const History_table table =
-        described("placements", {"id", "survey", "site", "line", "placed_utc_seconds"}, Kept_sql::add_placement);
+    static const History_table table = described("placements", {"id", "survey", "site", "line", "placed_utc_seconds"},
+                                                 Kept_sql::add_placement, Kept_sql::placement_by_id);
     return table;
 }
 
-void bind_row(Store_statement& statement, const Stored_survey& survey)
+namespace {
+
+std::string number(std::int64_t value)
+{
+    return std::to_string(value);
+}
+
+} // namespace
+
+Row row_of(const Stored_survey& survey)
 {
     const Survey_result& result = survey.result;
     const Start_run_judgement& judgement = result.start_run.judgement;
-    statement.bind(1, survey.id)
-        .bind(2, survey.site)
-        .bind(3, survey.line)
-        .bind(4, survey.technician)
-        .bind(5, result.when.utc_seconds)
-        .bind(6, std::int64_t{result.when.utc_offset_minutes})
-        .bind(7, std::int64_t{result.cl})
-        .bind(8, std::string_view(start_run_key(result.start_run.state)))
-        .bind(9, std::int64_t{judgement.c_high})
-        .bind(10, std::int64_t{judgement.c_low})
-        .bind(11, std::int64_t{judgement.e_index})
-        .bind(12, result.tool_version)
-        .bind(13, stored_readings_text(result));
+    return {survey.id,
+            survey.site,
+            survey.line,
+            survey.technician,
+            number(result.when.utc_seconds),
+            number(result.when.utc_offset_minutes),
+            number(result.cl),
+            start_run_key(result.start_run.state),
+            number(judgement.c_high),
+            number(judgement.c_low),
+            number(judgement.e_index),
+            result.tool_version,
+            stored_readings_text(result)};
 }
 
-void bind_row(Store_statement& statement, const Location_edit& edit)
+Row row_of(const Location_edit& edit)
 {
-    statement.bind(1, edit.id)
-        .bind(2, edit.site)
-        .bind(3, edit.line)
-        .bind(4, std::int64_t{edit.address})
-        .bind(5, edit.place.location)
-        .bind(6, edit.place.detector_type)
-        .bind(7, edit.place.serial_number)
-        .bind(8, edit.place.installed)
-        .bind(9, edit.edited_utc_seconds);
+    return {edit.id,
+            edit.site,
+            edit.line,
+            number(edit.address),
+            edit.place.location,
+            edit.place.detector_type,
+            edit.place.serial_number,
+            edit.place.installed,
+            number(edit.edited_utc_seconds)};
 }
 
-void bind_row(Store_statement& statement, const Detector_action& action)
+Row row_of(const Detector_action& action)
 {
-    statement.bind(1, action.id)
-        .bind(2, action.site)
-        .bind(3, action.line)
-        .bind(4, std::int64_t{action.address})
-        .bind(5, action.done_utc_seconds)
-        .bind(6, std::string_view(action_key(action.kind)))
-        .bind(7, action.note)
-        .bind(8, action.survey);
+    return {action.id,
+            action.site,
+            action.line,
+            number(action.address),
+            number(action.done_utc_seconds),
+            action_key(action.kind),
+            action.note,
+            action.survey};
 }
 
-void bind_row(Store_statement& statement, const Survey_placement& placement)
+Row row_of(const Survey_placement& placement)
 {
-    statement.bind(1, placement.id)
-        .bind(2, placement.survey)
-        .bind(3, placement.site)
-        .bind(4, placement.line)
-        .bind(5, placement.placed_utc_seconds);
+    return {placement.id, placement.survey, placement.site, placement.line, number(placement.placed_utc_seconds)};
 }
 
-bool read_row(const Store_statement& row, Stored_survey& survey)
+void bind_row(Store_statement& statement, const Row& row)
+{
+    // A number's text takes its column's number type, in SQLite's INTEGER
+    // columns as in the server's.
+    for (std::size_t column = 0; column < row.size(); ++column)
+        statement.bind(static_cast<int>(column) + 1, row[column]);
+}
+
+namespace {
+
+template <typename Source> bool read_fields(const Source& row, Stored_survey& survey)
 {
     survey.id = row.text(0);
     survey.site = row.text(1);
@@ -140,7 +157,7 @@ bool read_row(const Store_statement& row, Stored_survey& survey)
     return read_stored_readings(row.text(12), result);
 }
 
-bool read_row(const Store_statement& row, Location_edit& edit)
+template <typename Source> bool read_fields(const Source& row, Location_edit& edit)
 {
     edit.id = row.text(0);
     edit.site = row.text(1);
@@ -151,7 +168,7 @@ bool read_row(const Store_statement& row, Location_edit& edit)
     return true;
 }
 
-bool read_row(const Store_statement& row, Detector_action& action)
+template <typename Source> bool read_fields(const Source& row, Detector_action& action)
 {
     action.id = row.text(0);
     action.site = row.text(1);
@@ -164,7 +181,7 @@ bool read_row(const Store_statement& row, Detector_action& action)
     return true;
 }
 
-bool read_row(const Store_statement& row, Survey_placement& placement)
+template <typename Source> bool read_fields(const Source& row, Survey_placement& placement)
 {
     placement.id = row.text(0);
     placement.survey = row.text(1);
@@ -172,4 +189,52 @@ bool read_row(const Store_statement& row, Survey_placement& placement)
     placement.line = row.text(3);
     placement.placed_utc_seconds = row.number(4);
     return true;
+}
+
+// A row as texts, its numbers read the way a server's are.
+struct Row_texts {
+    const Row& row;
+    std::string text(int column) const { return column < static_cast<int>(row.size()) ? row[column] : std::string(); }
+    std::int64_t number(int column) const
+    {
+        const std::string value = text(column);
+        std::int64_t parsed = 0;
+        std::from_chars(value.data(), value.data() + value.size(), parsed);
+        return parsed;
+    }
+};
+
+} // namespace
+
+bool read_row(const Store_statement& row, Stored_survey& survey)
+{
+    return read_fields(row, survey);
+}
+bool read_row(const Store_statement& row, Location_edit& edit)
+{
+    return read_fields(row, edit);
+}
+bool read_row(const Store_statement& row, Detector_action& action)
+{
+    return read_fields(row, action);
+}
+bool read_row(const Store_statement& row, Survey_placement& placement)
+{
+    return read_fields(row, placement);
+}
+bool read_row(const Row& row, Stored_survey& survey)
+{
+    return row.size() == surveys_table().columns.size() && read_fields(Row_texts{row}, survey);
+}
+bool read_row(const Row& row, Location_edit& edit)
+{
+    return row.size() == locations_table().columns.size() && read_fields(Row_texts{row}, edit);
+}
+bool read_row(const Row& row, Detector_action& action)
+{
+    return row.size() == actions_table().columns.size() && read_fields(Row_texts{row}, action);
+}
+bool read_row(const Row& row, Survey_placement& placement)
+{
+    return row.size() == placements_table().columns.size() && read_fields(Row_texts{row}, placement);
 }

@@ -52,9 +52,8 @@ std::string action_text(const Detector_action* action, Translate words)
 {
     if (action == nullptr)
         return "";
-    const char* kind = action->kind == Detector_action::Kind::replaced
-                           ? QT_TRANSLATE_NOOP("history", "wymieniony %1")
-                           : QT_TRANSLATE_NOOP("history", "oczyszczony %1");
+    const char* kind = action->kind == Detector_action::Kind::replaced ? QT_TRANSLATE_NOOP("history", "wymieniony %1")
+                                                                       : QT_TRANSLATE_NOOP("history", "oczyszczony %1");
     return fill(words(kind), {local_date_text(Survey_time{action->done_utc_seconds, 0})});
 }
 

@@ -3,7 +3,19 @@
 
 #include <libpq-fe.h>
 
+#include <cerrno>
 #include <charconv>
+#include <chrono>
+
+#include <mutex>
+#include <unordered_set>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <sys/select.h>
+#include <sys/socket.h>
+#endif
 
 namespace {
 
@@ -23,16 +35,115 @@ std::int64_t parsed_number(const char* text, std::size_t length)
     return value;
 }
 
+// How long a server may take to answer one call; a front end sets it
+// from the settings.
+int call_limit_seconds = default_server_call_limit_seconds;
+
+// Connections given up after a call found no answer in time.
+std::mutex abandoned_guard;
+std::unordered_set<const pg_conn*> abandoned;
+
+bool is_abandoned(const pg_conn* connection)
+{
+    const std::lock_guard<std::mutex> lock(abandoned_guard);
+    return abandoned.count(connection) != 0;
+}
+
+// Shuts the connection's socket (the server's backend sees it gone and
+// ends its work) and fails every later call on it.
+void abandon_connection(pg_conn* connection)
+{
+    {
+        const std::lock_guard<std::mutex> lock(abandoned_guard);
+        abandoned.insert(connection);
+    }
+    if (const int socket = PQsocket(connection); socket >= 0) {
+#ifdef _WIN32
+        shutdown(static_cast<SOCKET>(socket), SD_BOTH);
+#else
+        shutdown(socket, SHUT_RDWR);
+#endif
+    }
+}
+
+// The server's answer to what was just sent, waited for at most the call
+// limit: the last result (the one that tells how the call ended), or none
+// when the server did not answer in time or the connection failed. A
+// server that stops answering (a stopped backend, a lost network, a lock
+// held by another) then ends the call instead of holding the tool; the
+// connection is given up, as its state is no longer known, and every later
+// call on it fails at once.
+PGresult* answer_within_limit(pg_conn* connection)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(call_limit_seconds);
+    while (PQisBusy(connection) != 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            abandon_connection(connection);
+            return nullptr;
+        }
+        const int socket = PQsocket(connection);
+        if (socket < 0)
+            return nullptr;
+        fd_set readable;
+        FD_ZERO(&readable);
+#ifdef _WIN32
+        FD_SET(static_cast<SOCKET>(socket), &readable);
+#else
+        FD_SET(socket, &readable);
+#endif
+        timeval wait{static_cast<long>(left.count() / 1000), static_cast<long>((left.count() % 1000) * 1000)};
+        if (select(socket + 1, &readable, nullptr, nullptr, &wait) < 0 && errno != EINTR) {
+            abandon_connection(connection);
+            return nullptr;
+        }
+        if (PQconsumeInput(connection) == 0)
+            return nullptr;
+    }
+    PGresult* last = nullptr;
+    while (PGresult* next = PQgetResult(connection)) {
+        const ExecStatusType status = PQresultStatus(next);
+        PQclear(last);
+        last = next;
+        // COPY waits for its rows; the call that sent it goes on from here.
+        if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT)
+            break;
+    }
+    return last;
+}
+
+// Sends with `send` (one of libpq's PQsend… calls) and waits for the answer
+// within the limit.
+template <typename Send> PGresult* call_within_limit(pg_conn* connection, Send send)
+{
+    if (is_abandoned(connection) || PQstatus(connection) != CONNECTION_OK || send() == 0)
+        return nullptr;
+    return answer_within_limit(connection);
+}
+
 } // namespace
 
 std::string server_last_error(pg_conn* connection)
 {
+    if (is_abandoned(connection))
+        return "the server did not answer within " + std::to_string(call_limit_seconds) + " s";
     return trimmed(PQerrorMessage(connection));
+}
+
+void set_server_call_limit(int seconds)
+{
+    call_limit_seconds = seconds > 0 ? seconds : default_server_call_limit_seconds;
+}
+
+int server_call_limit()
+{
+    return call_limit_seconds;
 }
 
 bool server_execute(pg_conn* connection, const char* sql)
 {
-    PGresult* done = PQexec(connection, sql);
+    PGresult* done = call_within_limit(connection, [&] { return PQsendQuery(connection, sql); });
     const ExecStatusType status = PQresultStatus(done);
     PQclear(done);
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
@@ -40,15 +151,16 @@ bool server_execute(pg_conn* connection, const char* sql)
 
 bool server_commit(pg_conn* connection)
 {
-    PGresult* done = PQexec(connection, "COMMIT");
-    const bool committed = PQresultStatus(done) == PGRES_COMMAND_OK && std::string_view(PQcmdStatus(done)) == "COMMIT";
+    PGresult* done = call_within_limit(connection, [&] { return PQsendQuery(connection, "COMMIT"); });
+    const bool committed =
+        done != nullptr && PQresultStatus(done) == PGRES_COMMAND_OK && std::string_view(PQcmdStatus(done)) == "COMMIT";
     PQclear(done);
     return committed;
 }
 
 bool server_copy_in(pg_conn* connection, const char* copy_sql, const std::string& rows)
 {
-    PGresult* started = PQexec(connection, copy_sql);
+    PGresult* started = call_within_limit(connection, [&] { return PQsendQuery(connection, copy_sql); });
     const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
     PQclear(started);
     if (!copying)
@@ -56,16 +168,18 @@ bool server_copy_in(pg_conn* connection, const char* copy_sql, const std::string
     const bool sent = PQputCopyData(connection, rows.data(), static_cast<int>(rows.size())) == 1;
     if (PQputCopyEnd(connection, sent ? nullptr : "not sent") != 1)
         return false;
-    bool taken = sent;
-    while (PGresult* ended = PQgetResult(connection)) {
-        taken = taken && PQresultStatus(ended) == PGRES_COMMAND_OK;
-        PQclear(ended);
-    }
+    PGresult* ended = answer_within_limit(connection);
+    const bool taken = sent && PQresultStatus(ended) == PGRES_COMMAND_OK;
+    PQclear(ended);
     return taken;
 }
 
 void server_close(pg_conn* connection)
 {
+    {
+        const std::lock_guard<std::mutex> lock(abandoned_guard);
+        abandoned.erase(connection);
+    }
     PQfinish(connection);
 }
 
@@ -84,10 +198,12 @@ int Server_statement::keep(Kept_statement& kept, int index, const char* sql)
 {
     if (kept.server_name.empty()) {
         std::string name = "kvr27_kept_" + std::to_string(index);
-        PGresult* prepared = PQprepare(connection, name.c_str(), server_sql(sql).c_str(), 0, nullptr);
+        const std::string text = server_sql(sql);
+        PGresult* prepared = call_within_limit(
+            connection, [&] { return PQsendPrepare(connection, name.c_str(), text.c_str(), 0, nullptr); });
         const bool done = PQresultStatus(prepared) == PGRES_COMMAND_OK;
         if (!done)
-            failure = trimmed(PQresultErrorMessage(prepared));
+            failure = prepared != nullptr ? trimmed(PQresultErrorMessage(prepared)) : server_last_error(connection);
         PQclear(prepared);
         if (!done)
             return store_result::error;
@@ -135,9 +251,12 @@ int Server_statement::run()
     for (const std::string& value : values)
         pointers.push_back(value.c_str());
     const int count = static_cast<int>(values.size());
-    rows = prepared_name.empty()
-               ? PQexecParams(connection, sql_text.c_str(), count, nullptr, pointers.data(), nullptr, nullptr, 0)
-               : PQexecPrepared(connection, prepared_name.c_str(), count, pointers.data(), nullptr, nullptr, 0);
+    rows = call_within_limit(connection, [&] {
+        return prepared_name.empty() ? PQsendQueryParams(connection, sql_text.c_str(), count, nullptr, pointers.data(),
+                                                         nullptr, nullptr, 0)
+                                     : PQsendQueryPrepared(connection, prepared_name.c_str(), count, pointers.data(),
+                                                           nullptr, nullptr, 0);
+    });
     const ExecStatusType status = PQresultStatus(rows);
     if (status == PGRES_COMMAND_OK)
         return store_result::done;

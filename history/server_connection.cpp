@@ -1,9 +1,11 @@
 #include "history/server_connection.h"
 
 #include "history/history_schema.h"
+#include "history/server_password.h"
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -22,12 +24,35 @@ constexpr const char* schema_table = "kvr27dust32_schema";
 
 Store_problem connect_to_server(const std::string& url, const std::string& password, Store_connection& opened)
 {
-    // The URL first, expanded; what follows it overrides its parts.
-    std::vector<const char*> keys = {"dbname", "client_encoding", "application_name", "connect_timeout"};
-    std::vector<const char*> values = {url.c_str(), "UTF8", "kvr27dust32", "10"};
-    if (!password.empty()) {
+    // The URL first, expanded, without its password: libpq's messages
+    // (about a port it cannot read, a host it cannot find) may quote the
+    // URL, never the password, which follows as a parameter of its own and
+    // overrides, as what follows the URL does.
+    const Server_location location = split_server_location(url);
+    const std::string& secret = password.empty() ? location.password : password;
+    // Nothing waits for ever: the connection within the call limit, each
+    // statement and lock wait ended by the server itself a second before
+    // the tool gives the call up (server_call_limit), and a dead peer found
+    // by keep-alives.
+    const int limit = server_call_limit();
+    const std::string connect_timeout = std::to_string(limit);
+    const std::string server_limit = std::to_string(std::max(1, limit - 1) * 1000);
+    const std::string options = "-c statement_timeout=" + server_limit + " -c lock_timeout=" + server_limit;
+    std::vector<const char*> keys = {"dbname",          "client_encoding", "application_name", "connect_timeout",
+                                     "options",         "keepalives",      "keepalives_idle",  "keepalives_interval",
+                                     "keepalives_count"};
+    std::vector<const char*> values = {location.without_password.c_str(),
+                                       "UTF8",
+                                       "kvr27dust32",
+                                       connect_timeout.c_str(),
+                                       options.c_str(),
+                                       "1",
+                                       "10",
+                                       "5",
+                                       "3"};
+    if (!secret.empty()) {
         keys.push_back("password");
-        values.push_back(password.c_str());
+        values.push_back(secret.c_str());
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
@@ -35,8 +60,8 @@ Store_problem connect_to_server(const std::string& url, const std::string& passw
     if (server == nullptr)
         return problem(Store_problem::Kind::cannot_open, "out of memory");
     if (PQstatus(server) != CONNECTION_OK) {
-        const bool wants_password = PQconnectionNeedsPassword(server) != 0 && password.empty();
-        std::string reason = PQerrorMessage(server);
+        const bool wants_password = PQconnectionNeedsPassword(server) != 0 && secret.empty();
+        std::string reason = without_passwords(PQerrorMessage(server), url, password);
         while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
             reason.pop_back();
         PQfinish(server);
@@ -110,29 +135,7 @@ void unlock_server_schema(Store_connection& connection)
     connection.execute("SELECT pg_advisory_unlock(1264988727)");
 }
 
-std::string url_without_password(const std::string& given)
+std::string url_without_password(const std::string& url)
 {
-    // "?password=…" or "&password=…" first.
-    std::string url = given;
-    for (std::size_t at = url.find("password="); at != std::string::npos; at = url.find("password=", at + 1)) {
-        if (at == 0 || (url[at - 1] != '?' && url[at - 1] != '&'))
-            continue;
-        const std::size_t value = at + 9;
-        const std::size_t end = url.find_first_of("&#", value);
-        url.replace(value, end == std::string::npos ? std::string::npos : end - value, "***");
-    }
-    // scheme://user:password@host… : the part between the first ':' after
-    // the scheme and the '@' of the same authority.
-    const std::size_t authority = url.find("://");
-    if (authority == std::string::npos)
-        return url;
-    const std::size_t start = authority + 3;
-    const std::size_t end = url.find_first_of("/?#", start);
-    const std::size_t at = url.rfind('@', end == std::string::npos ? url.size() : end);
-    if (at == std::string::npos || at < start)
-        return url;
-    const std::size_t colon = url.find(':', start);
-    if (colon == std::string::npos || colon > at)
-        return url;
-    return url.substr(0, colon + 1) + "***" + url.substr(at);
+    return split_server_location(url).shown;
 }

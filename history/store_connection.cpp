@@ -115,19 +115,28 @@ void Store_connection::close(Kept_statements& kept)
     if (server != nullptr)
         server_close(server);
     server = nullptr;
+    damage_seen = false;
 }
 
-Store_statement::Store_statement(Store_connection& connection, const char* sql) : engine(statement_for(connection))
+Store_statement::Store_statement(Store_connection& connection, const char* sql)
+    : owner(&connection), engine(statement_for(connection))
 {
-    result = std::visit([&](auto& statement) { return statement.prepare(sql); }, engine);
+    result = noted(std::visit([&](auto& statement) { return statement.prepare(sql); }, engine));
 }
 
 Store_statement::Store_statement(Store_connection& connection, Kept_statements& kept, Kept_sql name, const char* sql)
-    : engine(statement_for(connection))
+    : owner(&connection), engine(statement_for(connection))
 {
     const auto index = static_cast<std::size_t>(name);
-    result =
-        std::visit([&](auto& statement) { return statement.keep(kept[index], static_cast<int>(index), sql); }, engine);
+    result = noted(
+        std::visit([&](auto& statement) { return statement.keep(kept[index], static_cast<int>(index), sql); }, engine));
+}
+
+int Store_statement::noted(int code)
+{
+    if (owner->lite != nullptr && store_result::tells_damage(code))
+        owner->damage_seen = true;
+    return code;
 }
 
 Store_statement& Store_statement::bind(int index, std::string_view text)
@@ -155,7 +164,7 @@ int Store_statement::step()
 {
     if (result != result_ok && result != result_row)
         return result;
-    result = std::visit([](auto& statement) { return statement.step(); }, engine);
+    result = noted(std::visit([](auto& statement) { return statement.step(); }, engine));
     return result;
 }
 

@@ -16,12 +16,27 @@
 
 // The statements a store keeps prepared for its frequent work (an import
 // of thousands of files, a synchronisation's additions), by name.
-enum class Kept_sql { add_survey, add_location_edit, add_action, add_placement, holds_survey, count };
+enum class Kept_sql {
+    add_survey,
+    add_location_edit,
+    add_action,
+    add_placement,
+    survey_by_id,
+    location_edit_by_id,
+    action_by_id,
+    placement_by_id,
+    holds_survey,
+    holds_line,
+    count
+};
 using Kept_statements = std::array<Kept_statement, static_cast<std::size_t>(Kept_sql::count)>;
 
 struct Store_connection {
     sqlite3* lite = nullptr;
     pg_conn* server = nullptr;
+    // Set when a statement met a damaged page: what was read since is not
+    // the whole history, and the store is damaged.
+    bool damage_seen = false;
 
     bool is_open() const { return lite != nullptr || server != nullptr; }
     bool on_server() const { return server != nullptr; }
@@ -82,6 +97,10 @@ public:
     std::string error() const;
 
 private:
+    // The result, noted on the connection when it tells of damage.
+    int noted(int code);
+
+    Store_connection* owner;
     std::variant<Sqlite_statement, Server_statement> engine;
     int result = result_ok;
 };

@@ -24,16 +24,30 @@ struct Kept_statement {
 
 // The results of SQLite's interface, which both engines give.
 namespace store_result {
-constexpr int ok = 0;     // SQLITE_OK
-constexpr int error = 1;  // SQLITE_ERROR
-constexpr int row = 100;  // SQLITE_ROW
-constexpr int done = 101; // SQLITE_DONE
+constexpr int ok = 0;              // SQLITE_OK
+constexpr int error = 1;           // SQLITE_ERROR
+constexpr int row = 100;           // SQLITE_ROW
+constexpr int done = 101;          // SQLITE_DONE
+constexpr int corrupt = 11;        // SQLITE_CORRUPT
+constexpr int not_a_database = 26; // SQLITE_NOTADB
+// A code (extended or not) that says the file's pages are damaged.
+inline bool tells_damage(int code)
+{
+    return (code & 0xFF) == corrupt || (code & 0xFF) == not_a_database;
+}
 } // namespace store_result
 
 std::string sqlite_last_error(sqlite3* connection);
 bool sqlite_execute(sqlite3* connection, const char* sql);
 void sqlite_finalize(sqlite3_stmt* statement);
 void sqlite_close(sqlite3* connection);
+
+// Every call to a server ends within this limit (seconds): one that finds
+// no answer in time fails, and its connection with it. The default, until
+// a front end sets the one of its settings.
+constexpr int default_server_call_limit_seconds = 30;
+void set_server_call_limit(int seconds);
+int server_call_limit();
 
 std::string server_last_error(pg_conn* connection);
 bool server_execute(pg_conn* connection, const char* sql);

@@ -37,17 +37,22 @@ std::optional<std::int64_t> single_number(Store_connection& connection, const ch
 
 } // namespace
 
-Store_problem open_store_file(const std::string& path, Store_connection& opened)
+Store_problem open_store_file(const std::string& path, Store_connection& opened, Store_file_opening opening)
 {
     const std::filesystem::path file = std::filesystem::u8path(path);
-    if (file.has_parent_path()) {
+    if (opening == Store_file_opening::existing_only) {
+        std::error_code failure;
+        if (!std::filesystem::is_regular_file(file, failure))
+            return problem(Store_problem::Kind::cannot_open, failure ? failure.message() : "no such file");
+    } else if (file.has_parent_path()) {
         std::error_code failure;
         std::filesystem::create_directories(file.parent_path(), failure);
         if (failure)
             return problem(Store_problem::Kind::cannot_open, failure.message());
     }
-    const int opened_code =
-        sqlite3_open_v2(path.c_str(), &opened.lite, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int opened_code = sqlite3_open_v2(
+        path.c_str(), &opened.lite,
+        SQLITE_OPEN_READWRITE | (opening == Store_file_opening::make ? SQLITE_OPEN_CREATE : 0), nullptr);
     if (opened_code != SQLITE_OK)
         return problem(Store_problem::Kind::cannot_open, opened.last_error());
     // Another writer (a second copy, an import) gets a moment before the
@@ -81,6 +86,22 @@ Store_problem open_store_file(const std::string& path, Store_connection& opened)
     // as it may lose a report just written.
     if (!opened.execute("PRAGMA journal_mode = WAL") || !opened.execute("PRAGMA synchronous = NORMAL"))
         return refuse(sqlite3_errcode(opened.lite));
+    // Damage anywhere, in a page no statement of this run may touch (an
+    // index, a survey of another site), makes the whole store damaged:
+    // a history that reads as empty or partial would give a wrong due list.
+    {
+        Statement check(opened, "PRAGMA quick_check(1)");
+        code = check.step();
+        if (code != Statement::result_row)
+            return refuse(code);
+        if (const std::string verdict = check.text(0); verdict != "ok")
+            return problem(Store_problem::Kind::damaged, verdict);
+    }
+    // What a run that ended without closing the store left in its log goes
+    // into the file itself now, so that a copy of the file alone, made
+    // while the tool is closed, holds every survey. (A busy store keeps
+    // its log for a later opening; nothing is lost either way.)
+    opened.execute("PRAGMA wal_checkpoint(TRUNCATE)");
     return bring_schema_up_to_date(opened, *held_version);
 }
 

@@ -9,8 +9,15 @@
 #include <cstdint>
 #include <string>
 
-// Opens (or makes) the store at `path` and brings its schema up to date.
-Store_problem open_store_file(const std::string& path, Store_connection& opened);
+enum class Store_file_opening {
+    make,          // a store not there yet is made, its folder too
+    existing_only, // a store not there is `cannot_open`, and nothing is made
+};
+
+// Opens the store at `path` and brings its schema up to date. A store
+// damaged anywhere (SQLite's quick check of every page) is `damaged`.
+Store_problem open_store_file(const std::string& path, Store_connection& opened,
+                              Store_file_opening opening = Store_file_opening::make);
 
 // Moves a damaged store out of the way, to "<path>.damaged-<YYYYMMDD-HHMMSS>"
 // (the moment given, UTC), so that a fresh one can start; the file itself

@@ -15,6 +15,8 @@ struct Store_problem {
         damaged,        // not a database, or a damaged one
         cannot_store,   // a survey could not be written (full disk, …)
         needs_password, // the server asks for a password none was given
+        refused,        // not a record this version of the tool writes
+        other_content,  // the identifier is stored already, with other content
     };
     Kind kind = Kind::none;
     std::string reason;

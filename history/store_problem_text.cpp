@@ -44,6 +44,10 @@ const char* kind_words(Store_problem::Kind kind, const std::string& location)
         return QT_TRANSLATE_NOOP("history", "zapis się nie udał");
     case Store_problem::Kind::needs_password:
         return QT_TRANSLATE_NOOP("history", "serwer wymaga hasła");
+    case Store_problem::Kind::refused:
+        return QT_TRANSLATE_NOOP("history", "takiego wpisu to narzędzie nie tworzy");
+    case Store_problem::Kind::other_content:
+        return QT_TRANSLATE_NOOP("history", "wpis o tym identyfikatorze jest już w historii z inną treścią");
     }
     return "";
 }

@@ -62,9 +62,10 @@ std::vector<std::string> History_store::sites() const
     std::vector<std::string> names;
     if (!connection.is_open())
         return names;
-    Statement statement(connection, "SELECT placed_site FROM placed_surveys WHERE placed_site <> '' UNION "
-                                    "SELECT site FROM locations WHERE site <> '' UNION "
-                                    "SELECT site FROM actions WHERE site <> '' ORDER BY 1");
+    // A site is one the store holds a survey of: a location or an action
+    // left of a site whose surveys were all placed elsewhere makes none.
+    Statement statement(connection,
+                        "SELECT DISTINCT placed_site FROM placed_surveys WHERE placed_site <> '' ORDER BY 1");
     while (statement.step() == Statement::result_row)
         names.push_back(statement.text(0));
     return names;
@@ -75,9 +76,8 @@ std::vector<std::string> History_store::lines(std::string_view site) const
     std::vector<std::string> names;
     if (!connection.is_open())
         return names;
-    Statement statement(connection, "SELECT placed_line FROM placed_surveys WHERE placed_site = ?1 UNION "
-                                    "SELECT line FROM locations WHERE site = ?1 UNION "
-                                    "SELECT line FROM actions WHERE site = ?1 ORDER BY 1");
+    Statement statement(connection,
+                        "SELECT DISTINCT placed_line FROM placed_surveys WHERE placed_site = ?1 ORDER BY 1");
     statement.bind(1, site);
     while (statement.step() == Statement::result_row)
         names.push_back(statement.text(0));

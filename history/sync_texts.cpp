@@ -18,8 +18,16 @@ const char* const sync_refused_on_demo = QT_TRANSLATE_NOOP(
 
 std::string sync_result_text(const Sync_outcome& outcome, const std::string& url, Translate words)
 {
-    return fill(words(QT_TRANSLATE_NOOP("history", "Synchronizacja z %1: wysłano %2; pobrano %3.")),
-                {url_without_password(url), counts_text(outcome.sent, words), counts_text(outcome.fetched, words)});
+    std::string text =
+        fill(words(QT_TRANSLATE_NOOP("history", "Synchronizacja z %1: wysłano %2; pobrano %3.")),
+             {url_without_password(url), counts_text(outcome.sent, words), counts_text(outcome.fetched, words)});
+    if (!outcome.skipped.empty()) {
+        text += "\n" + fill(words(QT_TRANSLATE_NOOP("history", "Pominięte wiersze (%1):")),
+                            {std::to_string(outcome.skipped.size())});
+        for (const std::string& skipped : outcome.skipped)
+            text += "\n  " + skipped;
+    }
+    return text;
 }
 
 std::string sync_failed_text(const Sync_outcome& outcome, const std::string& url, const std::string& history_file,
@@ -35,7 +43,7 @@ std::string server_password_hint(const Store_problem& problem, Translate words)
     if (problem.kind != Store_problem::Kind::needs_password)
         return "";
     return words(QT_TRANSLATE_NOOP("history", "Hasło można podać w zmiennej PGPASSWORD, w pliku haseł "
-                                                 "(~/.pgpass, %APPDATA%\\postgresql\\pgpass.conf) albo wpisać, "
-                                                 "gdy program o nie zapyta.")) +
+                                              "(~/.pgpass, %APPDATA%\\postgresql\\pgpass.conf) albo wpisać, "
+                                              "gdy program o nie zapyta.")) +
            std::string("\n");
 }

@@ -16,8 +16,7 @@ constexpr const char* contexts[] = {"TForm_main", "survey", "history", "report",
 
 // The translation of `polish` in the first context that has one; `polish`
 // itself where none has.
-template <typename Lookup>
-QString first_translation(const char* polish, Lookup lookup)
+template <typename Lookup> QString first_translation(const char* polish, Lookup lookup)
 {
     const QString source = QString::fromUtf8(polish);
     for (const char* context : contexts)
@@ -113,8 +112,7 @@ QString translated_text(const char* polish)
     // nothing to look up.
     if (!program_translator)
         return QString::fromUtf8(polish);
-    return first_translation(polish,
-                             [&](const char* context) { return QCoreApplication::translate(context, polish); });
+    return first_translation(polish, [&](const char* context) { return QCoreApplication::translate(context, polish); });
 }
 
 std::string translated_words(const char* polish)

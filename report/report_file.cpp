@@ -38,8 +38,8 @@ bool replaceable_path(const QString& path, Translate words, std::string& error)
         return false;
     }
     if (seen.exists() && !seen.isFile()) {
-        error = words(
-            QT_TRANSLATE_NOOP("report", "pod tą nazwą jest folder, urządzenie lub kolejka, a nie zwykły plik"));
+        error =
+            words(QT_TRANSLATE_NOOP("report", "pod tą nazwą jest folder, urządzenie lub kolejka, a nie zwykły plik"));
         return false;
     }
     return true;

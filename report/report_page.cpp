@@ -131,20 +131,16 @@ void paint_report_page(QPainter& painter, const QRectF& area, const Survey_resul
         page.paragraph(said(words, simulated_report_mark), report_font(text_points, true));
     // Small: it is for finding the survey in a history, not for reading.
     if (!details.survey_id.empty())
-        page.paragraph(
-            utf8(fill(words(QT_TRANSLATE_NOOP("report", "Identyfikator badania: %1")), {details.survey_id})),
-            report_font(small_points));
+        page.paragraph(utf8(fill(words(QT_TRANSLATE_NOOP("report", "Identyfikator badania: %1")), {details.survey_id})),
+                       report_font(small_points));
     page.gap(2);
     const QFont body = report_font(text_points);
-    page.paragraph(utf8(fill(words(QT_TRANSLATE_NOOP("report", "Obiekt: %1")), {dash_if_empty(details.site)})),
-                   body);
-    page.paragraph(utf8(fill(words(QT_TRANSLATE_NOOP("report", "Linia: %1")), {dash_if_empty(details.line)})),
+    page.paragraph(utf8(fill(words(QT_TRANSLATE_NOOP("report", "Obiekt: %1")), {dash_if_empty(details.site)})), body);
+    page.paragraph(utf8(fill(words(QT_TRANSLATE_NOOP("report", "Linia: %1")), {dash_if_empty(details.line)})), body);
+    page.paragraph(utf8(fill(words(QT_TRANSLATE_NOOP("report", "Serwisant: %1")), {dash_if_empty(details.technician)})),
                    body);
     page.paragraph(
-        utf8(fill(words(QT_TRANSLATE_NOOP("report", "Serwisant: %1")), {dash_if_empty(details.technician)})), body);
-    page.paragraph(
-        utf8(fill(words(QT_TRANSLATE_NOOP("report", "Data badania: %1")), {local_date_time_text(result.when)})),
-        body);
+        utf8(fill(words(QT_TRANSLATE_NOOP("report", "Data badania: %1")), {local_date_time_text(result.when)})), body);
     page.paragraph(utf8(fill(words(QT_TRANSLATE_NOOP("report", "Start linii: %1 · parametr CL: %2 · %3")),
                              {start_run_words(result.start_run, words), std::to_string(result.cl),
                               "kvr27dust32 " + result.tool_version})),

@@ -18,8 +18,8 @@ class QRectF;
 
 inline constexpr const char* report_title = QT_TRANSLATE_NOOP("report", "Raport zabrudzenia czujek KVR27");
 // Atop the demo program's pages: no detector was surveyed.
-inline constexpr const char* simulated_report_mark = QT_TRANSLATE_NOOP(
-    "report", "LINIA SYMULOWANA: raport programu demonstracyjnego, nie badanie prawdziwych czujek");
+inline constexpr const char* simulated_report_mark =
+    QT_TRANSLATE_NOOP("report", "LINIA SYMULOWANA: raport programu demonstracyjnego, nie badanie prawdziwych czujek");
 
 // A4 portrait with margins of 15 mm.
 QPageLayout report_page_layout();

@@ -193,8 +193,8 @@ bool csv_detector(const std::vector<std::string>& row, int address, Detector_fie
     if (!row[2].empty()) {
         std::int32_t level = 0;
         if (!parse_int(row[2], level)) {
-            error = say(words, QT_TRANSLATE_NOOP("report", "adres %1: poziom nie jest liczbą"),
-                        {std::to_string(address)});
+            error =
+                say(words, QT_TRANSLATE_NOOP("report", "adres %1: poziom nie jest liczbą"), {std::to_string(address)});
             return false;
         }
         fields.level = level;
@@ -302,8 +302,7 @@ bool json_detector(const QJsonValue& value, int address, Detector_fields& fields
         return false;
     }
     if (!detector.small_number_or_null(f::level, fields.level).fine()) {
-        error =
-            say(words, QT_TRANSLATE_NOOP("report", "adres %1: poziom nie jest liczbą"), {std::to_string(address)});
+        error = say(words, QT_TRANSLATE_NOOP("report", "adres %1: poziom nie jest liczbą"), {std::to_string(address)});
         return false;
     }
     if (!fields.present)
@@ -380,13 +379,12 @@ bool read_json_report(const QByteArray& text, Survey_result& result, Report_deta
     QJsonParseError problem{};
     const QJsonDocument document = QJsonDocument::fromJson(text, &problem);
     if (problem.error != QJsonParseError::NoError) {
-        error =
-            say(words, QT_TRANSLATE_NOOP("report", "niepoprawny JSON: %1"), {problem.errorString().toStdString()});
+        error = say(words, QT_TRANSLATE_NOOP("report", "niepoprawny JSON: %1"), {problem.errorString().toStdString()});
         return false;
     }
     if (!document.isObject()) {
-        error = say(words, QT_TRANSLATE_NOOP("report",
-                                             "to nie jest raport narzędzia kvr27dust32 (JSON nie jest obiektem)"));
+        error = say(words,
+                    QT_TRANSLATE_NOOP("report", "to nie jest raport narzędzia kvr27dust32 (JSON nie jest obiektem)"));
         return false;
     }
     const QJsonObject report = document.object();

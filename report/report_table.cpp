@@ -23,10 +23,9 @@ constexpr double spare_pixels = 2.0;
 std::vector<QString> column_titles(const Report_details& details)
 {
     const Translate words = details.words;
-    std::vector<QString> titles = {said(words, QT_TRANSLATE_NOOP("report", "adres")),
-                                   said(words, QT_TRANSLATE_NOOP("report", "uwagi")),
-                                   said(words, QT_TRANSLATE_NOOP("report", "zabrudzenie")),
-                                   said(words, QT_TRANSLATE_NOOP("report", "pasmo"))};
+    std::vector<QString> titles = {
+        said(words, QT_TRANSLATE_NOOP("report", "adres")), said(words, QT_TRANSLATE_NOOP("report", "uwagi")),
+        said(words, QT_TRANSLATE_NOOP("report", "zabrudzenie")), said(words, QT_TRANSLATE_NOOP("report", "pasmo"))};
     if (details.comparison) {
         titles.push_back(said(words, QT_TRANSLATE_NOOP("report", "poprzednio")));
         titles.push_back(said(words, QT_TRANSLATE_NOOP("report", "zmiana")));

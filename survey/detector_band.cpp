@@ -118,18 +118,18 @@ std::string record_description(const KVR27_dust_data& record, Translate words)
     const Band band = band_of(record);
     const std::string named = words(band_words(band));
     if (band == Band::absent)
-        return fill(words(QT_TRANSLATE_NOOP("survey",
-                                            "%1: czujka nie odpowiedziała albo nie udało się odczytać wszystkich jej "
-                                            "słów")),
-                    {named});
+        return fill(
+            words(QT_TRANSLATE_NOOP("survey", "%1: czujka nie odpowiedziała albo nie udało się odczytać wszystkich jej "
+                                              "słów")),
+            {named});
     if (saturated(record))
         return fill(words(QT_TRANSLATE_NOOP("survey", "%1: odbiornik nasycony (U = %2, powyżej %3)\nsłowa: %4")),
                     {named, std::to_string(record.u), std::to_string(saturation_word), words_used(record, words)});
     if (band == Band::unknown)
-        return fill(words(QT_TRANSLATE_NOOP("survey",
-                                            "%1: słowa kalibracyjne UR i U0 są równe, nie ma zakresu do obliczenia "
-                                            "poziomu (pamięć kalibracyjna czujki może być skasowana)\nsłowa: %2")),
-                    {named, words_used(record, words)});
+        return fill(
+            words(QT_TRANSLATE_NOOP("survey", "%1: słowa kalibracyjne UR i U0 są równe, nie ma zakresu do obliczenia "
+                                              "poziomu (pamięć kalibracyjna czujki może być skasowana)\nsłowa: %2")),
+            {named, words_used(record, words)});
     return fill(words(QT_TRANSLATE_NOOP("survey", "%1: %2%\nobliczony ze słów: %3")),
                 {named, std::to_string(record.contamination), words_used(record, words)});
 }

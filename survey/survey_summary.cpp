@@ -8,7 +8,7 @@ std::string summary_sentence(const Survey_result& result, Translate words)
 {
     const Band_counts counts = count_bands(result.records);
     return fill(words(QT_TRANSLATE_NOOP("survey", "Podsumowanie: czyste %1, średnie zabrudzenie %2, wymaga "
-                                                      "czyszczenia %3, nieobecne %4, poziom nieznany %5.")),
+                                                  "czyszczenia %3, nieobecne %4, poziom nieznany %5.")),
                 {std::to_string(counts[Band::clean]), std::to_string(counts[Band::medium]),
                  std::to_string(counts[Band::needs_cleaning]), std::to_string(counts[Band::absent]),
                  std::to_string(counts[Band::unknown])});

@@ -240,6 +240,8 @@ private:
     void show_due_list();
     void show_history_problem(const std::string& text);
     void ask_to_set_aside(const Store_problem& problem);
+    // Says the store is damaged when a read met a damaged page; true then.
+    bool said_damage(const History_store* store);
     void add_site_history(Report_details& details) const;
     void import_into_store(const QStringList& paths);
     void show_import_summary(const Import_summary& summary);

@@ -200,6 +200,16 @@ void TForm_main::ask_to_set_aside(const Store_problem& problem)
                           {native(history_path), error}));
 }
 
+bool TForm_main::said_damage(const History_store* store)
+{
+    if (store == nullptr || !store->damage_seen())
+        return false;
+    // What was read is not the whole history: none of it is shown.
+    const Store_problem damaged{Store_problem::Kind::damaged, "database disk image is malformed"};
+    show_history_problem(survey_history_unreadable_text(damaged, native(history_path), translated_words));
+    return true;
+}
+
 void TForm_main::TabSheet_historyShow()
 {
     if (!history_tab_ready) {
@@ -226,6 +236,10 @@ void TForm_main::TabSheet_historyShow()
             show_history_problem(survey_history_unreadable_text(problem, native(history_path), translated_words));
         else if (store != nullptr)
             sites = store->sites();
+        if (!problem && said_damage(store)) {
+            sites.clear();
+            problem.kind = Store_problem::Kind::damaged;
+        }
         if (!problem && sites.empty())
             show_history_problem(translated_words(
                 QT_TRANSLATE_NOOP("TForm_main", "Historia badań nie zawiera jeszcze żadnego obiektu.")));
@@ -249,6 +263,8 @@ void TForm_main::ComboBox_history_siteChange()
     History_store* store = nullptr;
     if (!site.empty() && !window_history(store, false) && store != nullptr)
         history_lines = site_history(*store, site);
+    if (said_damage(store))
+        history_lines.clear();
     {
         const QString chosen = ComboBox_history_line->currentText();
         const QSignalBlocker quiet(ComboBox_history_line);

@@ -44,6 +44,7 @@ Store_problem TForm_main::window_history(History_store*& store, bool making) con
         return {};
     }
     history_store.close();
+    history_store.words = translated_words;
     // Reading makes no file: a store not made yet is a history without
     // sites. A server's is there to be asked.
     if (!making && !still_there)

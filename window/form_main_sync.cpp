@@ -8,6 +8,7 @@
 #include "diagnostics/tool_settings.h"
 #include "history/history_sync.h"
 #include "history/server_connection.h"
+#include "history/server_password.h"
 #include "history/store_problem_text.h"
 #include "history/sync_texts.h"
 #include "language/language.h"
@@ -79,16 +80,16 @@ void TForm_main::Button_history_syncClick()
             "TForm_main", "Historia badań jest już na serwerze: synchronizuje się tylko plik historii z komputera.")));
         return;
     }
-    const std::optional<QString> typed =
-        ask_text(translated_text(QT_TRANSLATE_NOOP("TForm_main", "Serwer historii badań firmy (postgresql://…):")),
-                 remembered_sync_server(), false);
+    const std::optional<QString> typed = ask_text(
+        translated_text(QT_TRANSLATE_NOOP("TForm_main", "Serwer historii badań firmy (postgresql://…):")),
+        QString::fromStdString(split_server_location(remembered_sync_server().toStdString()).without_password), false);
     if (!typed || typed->trimmed().isEmpty())
         return;
     const QString url = typed->trimmed();
     if (!names_a_server(url.toStdString())) {
         show_message(fill(translated_words(QT_TRANSLATE_NOOP(
                               "TForm_main", "%1 nie jest adresem serwera; adres zaczyna się od postgresql://")),
-                          {url.toStdString()}));
+                          {url_without_password(url.toStdString())}));
         return;
     }
     const std::string file = QDir::toNativeSeparators(history_path).toStdString();
@@ -110,7 +111,8 @@ void TForm_main::Button_history_syncClick()
         show_message(sync_failed_text(outcome, url.toStdString(), file, translated_words));
         return;
     }
-    remember_sync_server(url);
+    // The address is kept for next time, its password never.
+    remember_sync_server(QString::fromStdString(split_server_location(url.toStdString()).without_password));
     show_notice(sync_result_text(outcome, url.toStdString(), translated_words));
     TabSheet_historyShow();
 }

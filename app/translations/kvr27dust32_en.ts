@@ -164,14 +164,6 @@
         <translation>last done</translation>
     </message>
     <message>
-        <source>Odrzucono plik %1: %2</source>
-        <translation>File %1 refused: %2</translation>
-    </message>
-    <message>
-        <source>Przeczytane pliki: %1, dodane badania: %2, już znane: %3, odrzucone pliki: %4.</source>
-        <translation>Files read: %1, surveys added: %2, already known: %3, files refused: %4.</translation>
-    </message>
-    <message>
         <source>Historia</source>
         <translation>History</translation>
     </message>
@@ -634,14 +626,6 @@
         <translation>why</translation>
     </message>
     <message>
-        <source>Odrzucono plik %1: %2</source>
-        <translation>File %1 refused: %2</translation>
-    </message>
-    <message>
-        <source>Przeczytane pliki: %1, dodane badania: %2, już znane: %3, odrzucone pliki: %4.</source>
-        <translation>Files read: %1, surveys added: %2, already known: %3, files refused: %4.</translation>
-    </message>
-    <message>
         <source>Nie udało się zapisać historii do pliku %1: %2</source>
         <translation>Could not write the history to file %1: %2</translation>
     </message>
@@ -676,6 +660,10 @@
     <message>
         <source>Start linii: %1</source>
         <translation>Line start: %1</translation>
+    </message>
+    <message>
+        <source>Badanie %1 ma już obiekt %2; --place-survey nadaje obiekt tylko badaniom zapisanym bez niego.</source>
+        <translation>Survey %1 has the site %2 already; --place-survey gives a site only to surveys stored without one.</translation>
     </message>
 </context>
 <context>
@@ -727,6 +715,26 @@
     <message>
         <source>nie ma takiego pliku ani folderu</source>
         <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>Przeczytane pliki: %1, dodane badania: %2, już znane: %3, odrzucone pliki: %4.</source>
+        <translation>Files read: %1, surveys added: %2, already known: %3, files refused: %4.</translation>
+    </message>
+    <message>
+        <source>Dodane lokalizacje: %1, czynności: %2, umiejscowienia: %3.</source>
+        <translation>Locations added: %1, actions: %2, placements: %3.</translation>
+    </message>
+    <message>
+        <source>Odrzucone wpisy: %1.</source>
+        <translation>Entries refused: %1.</translation>
+    </message>
+    <message>
+        <source>Odrzucono plik %1: %2</source>
+        <translation>File %1 refused: %2</translation>
+    </message>
+    <message>
+        <source>Odrzucono z pliku %1 wpis %2: %3</source>
+        <translation>File %1, entry %2 refused: %3</translation>
     </message>
 </context>
 <context>
@@ -846,6 +854,130 @@
     <message>
         <source>Hasło można podać w zmiennej PGPASSWORD, w pliku haseł (~/.pgpass, %APPDATA%\postgresql\pgpass.conf) albo wpisać, gdy program o nie zapyta.</source>
         <translation>The password can be given in the variable PGPASSWORD or in the password file (~/.pgpass, %APPDATA%\postgresql\pgpass.conf), or typed when the program asks for it.</translation>
+    </message>
+    <message>
+        <source>nie jest poprawnym tekstem UTF-8</source>
+        <translation>is not valid UTF-8 text</translation>
+    </message>
+    <message>
+        <source>zawiera znak sterujący</source>
+        <translation>holds a control character</translation>
+    </message>
+    <message>
+        <source>ma więcej niż %1 znaków</source>
+        <translation>has more than %1 characters</translation>
+    </message>
+    <message>
+        <source>jest puste</source>
+        <translation>is empty</translation>
+    </message>
+    <message>
+        <source>obiekt</source>
+        <translation>site</translation>
+    </message>
+    <message>
+        <source>linia</source>
+        <translation>line</translation>
+    </message>
+    <message>
+        <source>identyfikator nie jest identyfikatorem UUID zapisanym małymi literami</source>
+        <translation>the identifier is no UUID in lower case</translation>
+    </message>
+    <message>
+        <source>data wcześniejsza niż rok 2000</source>
+        <translation>a date before the year 2000</translation>
+    </message>
+    <message>
+        <source>data późniejsza niż dzień po dacie tego komputera</source>
+        <translation>a date more than a day after this computer&apos;s date</translation>
+    </message>
+    <message>
+        <source>brak czujki o adresie %1</source>
+        <translation>no detector has address %1</translation>
+    </message>
+    <message>
+        <source>adres %1: słowo spoza zakresu 0–65535</source>
+        <translation>address %1: a word outside 0–65535</translation>
+    </message>
+    <message>
+        <source>adres %1: nieusłyszany adres ma zapis czujki</source>
+        <translation>address %1: an address not heard holds a detector&apos;s record</translation>
+    </message>
+    <message>
+        <source>adres %1: poziom albo pasmo nie wynika ze słów czujki</source>
+        <translation>address %1: the level or band does not follow from the detector&apos;s words</translation>
+    </message>
+    <message>
+        <source>pomiar startu linii poza zakresem</source>
+        <translation>the start run&apos;s measurement is out of range</translation>
+    </message>
+    <message>
+        <source>technik</source>
+        <translation>technician</translation>
+    </message>
+    <message>
+        <source>wersja narzędzia</source>
+        <translation>tool version</translation>
+    </message>
+    <message>
+        <source>przesunięcie względem UTC %1 min nie istnieje</source>
+        <translation>no place is %1 min off UTC</translation>
+    </message>
+    <message>
+        <source>CL %1 poza zakresem 1–16</source>
+        <translation>CL %1 outside 1–16</translation>
+    </message>
+    <message>
+        <source>lokalizacja</source>
+        <translation>location</translation>
+    </message>
+    <message>
+        <source>typ</source>
+        <translation>type</translation>
+    </message>
+    <message>
+        <source>numer seryjny</source>
+        <translation>serial number</translation>
+    </message>
+    <message>
+        <source>data instalacji nie jest datą RRRR-MM-DD</source>
+        <translation>the installation date is no date YYYY-MM-DD</translation>
+    </message>
+    <message>
+        <source>notatka</source>
+        <translation>note</translation>
+    </message>
+    <message>
+        <source>wiersz nie daje się odczytać</source>
+        <translation>the row cannot be read</translation>
+    </message>
+    <message>
+        <source>: w historii %1, tu %2</source>
+        <translation>: in the history %1, here %2</translation>
+    </message>
+    <message>
+        <source>historia nie ma badania obiektu %1, linii %2</source>
+        <translation>the history holds no survey of site %1, line %2</translation>
+    </message>
+    <message>
+        <source>historia nie ma badania %1</source>
+        <translation>the history holds no survey %1</translation>
+    </message>
+    <message>
+        <source>%1 %2 jest już w historii z inną treścią: %3</source>
+        <translation>%1 %2 is already stored with other content: %3</translation>
+    </message>
+    <message>
+        <source>takiego wpisu to narzędzie nie tworzy</source>
+        <translation>the tool never writes such an entry</translation>
+    </message>
+    <message>
+        <source>wpis o tym identyfikatorze jest już w historii z inną treścią</source>
+        <translation>an entry of this identifier is already stored with other content</translation>
+    </message>
+    <message>
+        <source>Pominięte wiersze (%1):</source>
+        <translation>Rows skipped (%1):</translation>
     </message>
 </context>
 <context>

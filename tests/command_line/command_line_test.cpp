@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -26,6 +27,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <fstream>
 
@@ -190,6 +193,7 @@ TEST_F(Survey_command, HistoryPrintsTheSitesAndASitesDetectorsWithTheirForecast)
             stored.id = "00000000-0000-4000-8000-00000000000" + std::to_string(survey);
             stored.site = "Hala A";
             stored.result.when = {(20'000 + 30 * survey) * std::int64_t{86'400}, 60};
+            stored.result.cl = 4;
             for (KVR27_dust_data& record : stored.result.records)
                 record = absent_record();
             KVR27_dust_data& record = stored.result.records[4];
@@ -202,6 +206,7 @@ TEST_F(Survey_command, HistoryPrintsTheSitesAndASitesDetectorsWithTheirForecast)
         where.site = "Hala A";
         where.address = 4;
         where.place.location = "regał 3";
+        where.edited_utc_seconds = 20'000 * std::int64_t{86'400};
         ASSERT_FALSE(store.add(where));
     }
     EXPECT_EQ(run({"--history", "--history-file", path}), 0);
@@ -274,6 +279,18 @@ TEST_F(Survey_command, ASurveyKeptWithoutASiteIsListedAndGivenOneLater)
     EXPECT_EQ(run({"--history", "--history-file", path}), 0);
     EXPECT_EQ(out, "obiekt  linia    badania\nHala Z  linia 2  1\n");
 
+    // A survey stored with a site keeps it.
+    sim::set_up_demo_line(world);
+    ASSERT_EQ(run({"--survey", "--site", "Hala Y", "--history-file", path}), 1);
+    ASSERT_FALSE(store.open(path.toStdString()));
+    const std::vector<std::string> placed = store.survey_ids("Hala Y");
+    store.close();
+    ASSERT_EQ(placed.size(), 1u);
+    err.clear();
+    EXPECT_EQ(run({"--place-survey", QString::fromStdString(placed[0]), "Hala Z", "--history-file", path}), 3);
+    EXPECT_EQ(err, "Badanie " + placed[0] +
+                       " ma już obiekt Hala Y; --place-survey nadaje obiekt tylko badaniom zapisanym bez niego.\n");
+
     for (const QStringList& wrong :
          {QStringList{"--place-survey", "00000000-0000-4000-8000-000000000000", "Hala Z", "--history-file", path},
           QStringList{"--place-survey", id, "--history-file", path},
@@ -281,6 +298,90 @@ TEST_F(Survey_command, ASurveyKeptWithoutASiteIsListedAndGivenOneLater)
         err.clear();
         EXPECT_EQ(run(wrong), 3) << wrong.join(' ').toStdString();
         EXPECT_FALSE(err.empty());
+    }
+}
+
+// A store damaged anywhere (pages at its start, in its middle, in an
+// index) is said to be damaged by every look at it, with exit code 3,
+// never read as an empty or partial history; a store that is not there is
+// said so, and no look makes one.
+TEST_F(Survey_command, EveryLookAtADamagedOrMissingHistorySaysSoAndMakesNothing)
+{
+    const QString path = in_scratch("historia.sqlite");
+    const std::string file = path.toStdString();
+    const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+    {
+        History_store store;
+        ASSERT_FALSE(store.open(file));
+        ASSERT_FALSE(store.begin_batch());
+        for (int survey = 0; survey < 300; ++survey)
+            ASSERT_FALSE(store.add(
+                test_support::survey_at_level("Hala A", now - (300 - survey) * 86'400, 4, survey < 299 ? 20 : 70)));
+        ASSERT_FALSE(store.commit_batch());
+    }
+    const std::string sound = test_support::read_file(file);
+    constexpr std::size_t page = 4096;
+    ASSERT_GT(sound.size(), 60 * page);
+    std::size_t index_page = 0;
+    {
+        sqlite3* database = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* root = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(database, "SELECT rootpage FROM sqlite_master WHERE name = 'surveys_by_site'", -1,
+                                     &root, nullptr),
+                  SQLITE_OK);
+        if (sqlite3_step(root) == SQLITE_ROW)
+            index_page = static_cast<std::size_t>(sqlite3_column_int64(root, 0));
+        sqlite3_finalize(root);
+        sqlite3_close(database);
+    }
+    ASSERT_GT(index_page, 1u);
+    const struct {
+        const char* name;
+        std::size_t first_page; // from 1, as SQLite counts
+        std::size_t pages;
+    } damages[] = {{"pages 3 to 7", 3, 5},
+                   {"a page in the middle", sound.size() / page / 2, 1},
+                   {"the index's root page", index_page, 1}};
+    const QString exported = in_scratch("hala.json");
+    for (const auto& damage : damages) {
+        std::string bytes = sound;
+        std::uint32_t noise = 12345;
+        for (std::size_t at = (damage.first_page - 1) * page; at < (damage.first_page - 1 + damage.pages) * page;
+             ++at) {
+            noise = noise * 1103515245u + 12345u;
+            bytes[at] = static_cast<char>(noise >> 24);
+        }
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        for (const QStringList& look :
+             {QStringList{"--history"}, QStringList{"--history", "Hala A"}, QStringList{"--due-before", "2099-01-01"},
+              QStringList{"--export-history", "Hala A", exported}}) {
+            out.clear();
+            err.clear();
+            EXPECT_EQ(run(look + QStringList{"--history-file", path}), 3) << damage.name << ": " << out;
+            EXPECT_NE(err.find("plik jest uszkodzony"), std::string::npos) << damage.name << ": " << err;
+            EXPECT_NE(err.find("--set-aside-damaged-history"), std::string::npos) << damage.name;
+            EXPECT_EQ(out, "") << damage.name;
+        }
+        EXPECT_FALSE(QFileInfo::exists(exported)) << damage.name;
+        EXPECT_EQ(test_support::read_file(file), bytes) << damage.name << ": the file was changed";
+    }
+    err.clear();
+    EXPECT_EQ(run({"--history", "--history-file", path, "--set-aside-damaged-history"}), 3);
+    EXPECT_NE(err.find("została odłożona jako"), std::string::npos) << err;
+    EXPECT_EQ(QDir(in_scratch("")).entryList({"historia.sqlite.damaged-*"}).size(), 1);
+
+    const QString nowhere = in_scratch("nowhere/historia.sqlite");
+    for (const QStringList& look : {QStringList{"--history"}, QStringList{"--due-before", "2099-01-01"},
+                                    QStringList{"--export-history", "Hala A", exported},
+                                    QStringList{"--place-survey", "00000000-0000-4000-8000-000000000000", "Hala Z"}}) {
+        err.clear();
+        EXPECT_EQ(run(look + QStringList{"--history-file", nowhere}), 3) << look.join(' ').toStdString();
+        EXPECT_NE(err.find("Nie udało się odczytać historii badań " + QDir::toNativeSeparators(nowhere).toStdString() +
+                           ": nie można otworzyć pliku"),
+                  std::string::npos)
+            << err;
+        EXPECT_FALSE(QFileInfo::exists(in_scratch("nowhere"))) << look.join(' ').toStdString();
     }
 }
 
@@ -322,6 +423,10 @@ TEST_F(Survey_command, DueBeforeListsWhatNeedsCleaningByADayAndSaysSoInItsExitCo
     EXPECT_NE(err.find("nie zna obiektu Hala Z"), std::string::npos) << err;
 
     const QString empty = in_scratch("pusta.sqlite");
+    {
+        History_store store;
+        ASSERT_FALSE(store.open(empty.toStdString()));
+    }
     out.clear();
     EXPECT_EQ(run({"--due-before", "2027-01-01", "--history-file", empty}), 0);
     EXPECT_EQ(out, "Żadna czujka nie wymaga czyszczenia przed 2027-01-01.\n");

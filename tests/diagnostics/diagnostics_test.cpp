@@ -162,7 +162,11 @@ TEST(Log_tail, TakesTheLastLinesWhole)
         {"exactly", numbered_lines(1, 5), 5, numbered_lines(1, 5), 5, true},
         {"one more", numbered_lines(1, 6), 5, numbered_lines(2, 6), 5, false},
         {"last line open", numbered_lines(1, 6, true), 5, numbered_lines(2, 6), 5, false},
-        {"lines longer than a chunk", long_line + "\n" + long_line + "\nend\n", 2, long_line + "\nend\n", 2, false},
+        {"lines longer than a chunk, cut", long_line + "\n" + long_line + "\nend\n", 2,
+         std::string(4096, 'x') + " [… line cut: 100000 bytes in all]\nend\n", 2, false},
+        {"a line of 4 KB whole", std::string(4096, 'y') + "\n", 1, std::string(4096, 'y') + "\n", 1, true},
+        {"the only line too long", long_line, 3, std::string(4096, 'x') + " [… line cut: 100000 bytes in all]\n", 1,
+         true},
         {"CR LF", "a\r\nb\r\nc\r\n", 2, "b\r\nc\r\n", 2, false},
     };
     for (const auto& c : cases) {

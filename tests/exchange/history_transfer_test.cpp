@@ -17,6 +17,10 @@
 
 #include <QDir>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,14 +49,21 @@ protected:
         std::ofstream(scratch.path() / to, std::ios::binary) << fixture(name);
     }
     // A store at `path` that knows where the detector at 4 hangs on each
-    // line: one edit a (line, location, edited) entry.
+    // line: one edit a (line, location, edited) entry, each after a survey
+    // of its line (a location belongs to a line the store holds).
     void store_locations(const QString& path,
                          std::initializer_list<std::tuple<const char*, const char*, std::int64_t>> edits)
     {
         History_store store;
         ASSERT_FALSE(store.open(path.toStdString()));
-        for (const auto& [line, location, edited] : edits)
+        for (const auto& [line, location, edited] : edits) {
+            if (store.survey_count("Hala 2", line) == 0) {
+                Stored_survey earlier = stored("Hala 2", line, 0);
+                earlier.result.when.utc_seconds = edited - 86'400;
+                ASSERT_FALSE(store.add(earlier));
+            }
             ASSERT_FALSE(store.add(Location_edit{new_survey_id(), "Hala 2", line, 4, {location, "", "", ""}, edited}));
+        }
     }
     // What the report at `path` says beside its readings.
     static Report_details details_of(const QString& path)
@@ -80,6 +91,31 @@ std::string native(const QString& path)
 {
     return QDir::toNativeSeparators(path).toStdString();
 }
+
+#ifndef _WIN32
+// A folder's import opens regular files only: a link to a FIFO would wait
+// for a writer for ever, one to /dev/zero would read without end.
+TEST_F(History_transfer, AFoldersImportOpensOnlyRegularFilesAndNamesTheRest)
+{
+    std::filesystem::create_directories(scratch.path() / "raporty");
+    Report_details details{"Hala 2", "Jan", std::nullopt};
+    write_report("raporty/a.csv", details);
+    const std::filesystem::path fifo = scratch.path() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(fifo, scratch.path() / "raporty" / "b.csv");
+    std::filesystem::create_symlink("/dev/zero", scratch.path() / "raporty" / "c.json");
+    std::filesystem::create_symlink(scratch.path() / "raporty" / "a.csv", scratch.path() / "raporty" / "d.csv");
+    const QString store = in_scratch("historia.sqlite");
+    EXPECT_EQ(run({"--import", in_scratch("raporty"), "--history-file", store}), 3);
+    EXPECT_EQ(out, "Przeczytane pliki: 2, dodane badania: 1, już znane: 1, odrzucone pliki: 2.\n");
+    for (const char* name : {"b.csv", "c.json"})
+        EXPECT_NE(err.find(native(in_scratch(std::string("raporty/") + name)) + ": to nie jest zwykły plik"),
+                  std::string::npos)
+            << err;
+    EXPECT_EQ(run({"--import", in_scratch("raporty/b.csv"), "--history-file", store}), 3);
+    EXPECT_NE(err.find("to nie jest zwykły plik"), std::string::npos) << err;
+}
+#endif
 
 TEST_F(History_transfer, ImportsAFoldersReportsOnceEachAndNamesTheFileItRefuses)
 {
@@ -227,7 +263,8 @@ TEST_F(History_transfer, ExportImportExportGivesTheSameFile)
 
     const QString second_store = in_scratch("second.sqlite");
     ASSERT_EQ(run({"--import", first_file, "--history-file", second_store}), 0) << err;
-    EXPECT_EQ(out, "Przeczytane pliki: 1, dodane badania: 3, już znane: 0, odrzucone pliki: 0.\n");
+    EXPECT_EQ(out, "Przeczytane pliki: 1, dodane badania: 3, już znane: 0, odrzucone pliki: 0. Dodane lokalizacje: 2, "
+                   "czynności: 1, umiejscowienia: 1.\n");
     EXPECT_EQ(run({"--import", first_file, "--history-file", second_store}), 0) << err;
     EXPECT_EQ(out, "Przeczytane pliki: 1, dodane badania: 0, już znane: 3, odrzucone pliki: 0.\n");
 
@@ -278,13 +315,22 @@ TEST_F(History_transfer, ExportOfAnUnknownSiteOrToAFileThatCannotBeWrittenGivesT
 }
 
 // Names a technician may type, or someone may try: each goes through the
-// file and the store as the text it is.
+// file and the store as the text it is; a name with a control character
+// (a line break, NUL) is no name the tool writes, and the store's door
+// refuses it.
 TEST_F(History_transfer, HostileSiteNamesSurviveExportAndImportAsText)
 {
+    for (const std::string& refused : {std::string("linia\nprzerwana\r\n  "), std::string("Hala\0B", 6)}) {
+        History_store store;
+        ASSERT_FALSE(store.open(in_scratch("refused.sqlite").toStdString()));
+        EXPECT_EQ(store.add(stored(refused, "linia 1", 0)).kind, Store_problem::Kind::refused);
+        EXPECT_EQ(store.survey_count(), 0);
+    }
     const std::string names[] = {
-        "Hala \"B\", 'północ'",    "x'); DROP TABLE surveys; --",
-        "linia\nprzerwana\r\n  ",  "\\\"},{\"format\":\"kvr27dust32-history\"",
-        std::string("Hala\0B", 6),
+        "Hala \"B\", 'północ'",
+        "x'); DROP TABLE surveys; --",
+        "\\\"},{\"format\":\"kvr27dust32-history\"",
+        "$1 ?1 \\. ' \"",
     };
     int index = 0;
     for (const std::string& name : names) {
@@ -363,6 +409,47 @@ TEST_F(History_transfer, AHistoryFileWithABadEntryAddsNothing)
     EXPECT_EQ(history_file_json(read).toStdString(), good);
 }
 
+// An entry of a well-formed history file that the tool would never have
+// written (a level that does not follow from the words, a wrong clock's
+// date) is refused alone, named with its reason; the rest of the file is
+// taken, and the summary counts what each kind added.
+TEST_F(History_transfer, AnEntryTheToolWouldNeverWriteIsRefusedAloneAndTheRestIsTaken)
+{
+    History_file file;
+    file.site = "Hala 2";
+    file.surveys = {stored("Hala 2", "linia 1", 0), stored("Hala 2", "linia 1", 1), stored("Hala 2", "linia 1", 2)};
+    file.location_edits = {Location_edit{new_survey_id(), "Hala 2", "linia 1", 3, {"Regał 3", "", "", ""}, 1773000000}};
+    const Detector_action future{
+        new_survey_id(), "Hala 2", "linia 1", 4, 1'924'992'000, Detector_action::Kind::cleaned, "", ""};
+    file.actions = {future, Detector_action{new_survey_id(), "Hala 2", "linia 1", 4, 1773500000,
+                                            Detector_action::Kind::cleaned, "odkurzona", ""}};
+    file.placements = {Survey_placement{new_survey_id(), file.surveys[0].id, "Hala 3", "linia 1", 1774000000}};
+    // The second survey's detector at 4 keeps the words of 77 %, and says 5 %, clean.
+    KVR27_dust_data& bent = file.surveys[1].result.records[4];
+    bent = record_at_level(77);
+    bent.contamination = 5;
+    bent.colour = record_at_level(5).colour;
+    const QString path = in_scratch("bent.json");
+    std::ofstream(path.toStdString(), std::ios::binary) << history_file_json(file).toStdString();
+
+    const QString store_path = in_scratch("historia.sqlite");
+    EXPECT_EQ(run({"--import", path, "--history-file", store_path}), 3);
+    EXPECT_EQ(out, "Przeczytane pliki: 1, dodane badania: 2, już znane: 0, odrzucone pliki: 0. Dodane lokalizacje: 1, "
+                   "czynności: 1, umiejscowienia: 1. Odrzucone wpisy: 2.\n");
+    EXPECT_NE(err.find("Odrzucono z pliku " + native(path) + " wpis surveys " + file.surveys[1].id +
+                       ": adres 4: poziom albo pasmo nie wynika ze słów czujki"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("wpis actions " + future.id + ": data późniejsza niż dzień po dacie tego komputera"),
+              std::string::npos)
+        << err;
+    History_store store;
+    ASSERT_FALSE(store.open(store_path.toStdString()));
+    EXPECT_EQ(store.survey_ids("Hala 3"), std::vector<std::string>{file.surveys[0].id});
+    EXPECT_FALSE(store.holds_survey(file.surveys[1].id));
+    EXPECT_EQ(store.actions("Hala 2", "linia 1").size(), 1u);
+}
+
 // The survey from the command line has one identifier: the store's is
 // the report's, and the report says where each detector hangs.
 TEST_F(History_transfer, SurveysReportCarriesTheStoredIdAndTheKnownLocations)
@@ -375,7 +462,9 @@ TEST_F(History_transfer, SurveysReportCarriesTheStoredIdAndTheKnownLocations)
     const Report_details details = details_of(report);
     History_store store;
     ASSERT_FALSE(store.open(store_path.toStdString()));
-    EXPECT_EQ(store.survey_ids("Hala 2"), std::vector<std::string>{details.survey_id});
+    const std::vector<std::string> ids = store.survey_ids("Hala 2");
+    ASSERT_EQ(ids.size(), 2u) << "the survey before the locations, and this one";
+    EXPECT_EQ(ids.back(), details.survey_id);
     EXPECT_EQ(details.line, "linia 1");
     EXPECT_EQ(details.locations[4], "Regał 3");
     EXPECT_EQ(details.locations[1], "");
@@ -405,8 +494,8 @@ TEST_F(History_transfer, SurveyOfANamedLineIsStoredAndReportedUnderIt)
     const std::optional<Stored_survey> kept = store.survey(details.survey_id);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->line, "linia 2");
-    EXPECT_EQ(store.survey_count("Hala 2", "linia 2"), 1);
-    EXPECT_EQ(store.survey_count("Hala 2", "linia 1"), 0);
+    EXPECT_EQ(store.survey_count("Hala 2", "linia 2"), 2) << "the survey before the locations, and this one";
+    EXPECT_EQ(store.survey_count("Hala 2", "linia 1"), 1) << "the survey before the locations alone";
 }
 
 // A report of the demo program's simulated line never reaches the history

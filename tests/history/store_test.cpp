@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -109,6 +110,72 @@ TEST_P(Either_store, KeepsEverySurveyWholeAndEachOnce)
             << address;
     }
     EXPECT_FALSE(store.survey(new_survey_id()));
+}
+
+// Everything enters through one door: what the tool would never write is
+// refused with its reason, a known identifier with other content is said
+// and the stored record stays, and an action, a location or a placement
+// needs the line or survey it belongs to.
+TEST_P(Either_store, ItsDoorRefusesWhatTheToolNeverWritesAndKeepsWhatItHolds)
+{
+    History_store store;
+    ASSERT_FALSE(store.open(path));
+    const Stored_survey stored = survey_of("Hala A", 1'790'000'000, 20);
+    ASSERT_FALSE(store.add(stored));
+
+    Stored_survey capitals = stored;
+    for (char& character : capitals.id)
+        character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+    Stored_survey wrong_clock = survey_of("Hala A", 1'924'992'000, 20); // 2031
+    Stored_survey bent = survey_of("Hala A", 1'790'000'000, 77);
+    bent.result.records[4].contamination = 5;
+    for (const Stored_survey* refused : {&capitals, &wrong_clock, &bent}) {
+        const Store_problem problem = store.add(*refused);
+        EXPECT_EQ(problem.kind, Kind::refused) << problem.reason;
+        EXPECT_FALSE(problem.reason.empty());
+    }
+
+    Stored_survey other = stored;
+    other.site = "Hala B";
+    other.technician = "Anna Nowak";
+    other.result.when.utc_seconds -= 86'400;
+    bool added = true;
+    const Store_problem differs = store.add(other, added);
+    EXPECT_EQ(differs.kind, Kind::other_content);
+    EXPECT_FALSE(added);
+    for (const char* said :
+         {"surveys", "site: w historii \"Hala A\", tu \"Hala B\"", "technician", "surveyed_utc_seconds"})
+        EXPECT_NE(differs.reason.find(said), std::string::npos) << said << " in " << differs.reason;
+    EXPECT_EQ(differs.reason.find("readings"), std::string::npos) << "the readings are alike";
+    ASSERT_TRUE(store.survey(stored.id));
+    EXPECT_EQ(store.survey(stored.id)->site, "Hala A") << "what the store holds stays";
+    EXPECT_EQ(store.survey_count(), 1);
+
+    Detector_action phantom;
+    phantom.id = new_survey_id();
+    phantom.site = "Hala Z";
+    phantom.address = 4;
+    phantom.done_utc_seconds = 1'790'000'000;
+    EXPECT_EQ(store.add(phantom).kind, Kind::refused) << "no survey of that site's line: no phantom site";
+    EXPECT_TRUE(store.sites() == std::vector<std::string>{"Hala A"});
+    Detector_action cleaned = phantom;
+    cleaned.site = "Hala A";
+    EXPECT_FALSE(store.add(cleaned));
+    EXPECT_FALSE(store.add(cleaned)) << "the same action again is no fault";
+    cleaned.note = "inna notatka";
+    EXPECT_EQ(store.add(cleaned).kind, Kind::other_content);
+
+    Survey_placement nowhere;
+    nowhere.id = new_survey_id();
+    nowhere.survey = new_survey_id();
+    nowhere.site = "Hala C";
+    nowhere.placed_utc_seconds = 1'790'000'000;
+    EXPECT_EQ(store.add(nowhere).kind, Kind::refused) << "no such survey";
+
+    // The clock the door reads is the store's: the same survey is taken
+    // by a store whose clock is in 2031.
+    store.clock = [] { return std::int64_t{1'924'992'000}; };
+    EXPECT_FALSE(store.add(wrong_clock));
 }
 
 TEST_P(Either_store, GivesEachDetectorsLevelsInTheOrderOfTheSurveys)

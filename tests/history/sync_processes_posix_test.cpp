@@ -4,12 +4,14 @@
 // same moment lose nothing and store nothing twice.
 #include "history/history_store.h"
 #include "history/history_sync.h"
+#include "history/store_engines.h"
 #include "history/survey_id.h"
 #include "tests/support/test_server.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_surveys.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <csignal>
 #include <cstdio>
@@ -24,7 +26,7 @@ namespace {
 // The survey of day `number`, its words its own.
 Stored_survey survey_of(const std::string& site, int number)
 {
-    return test_support::survey_of_distinct_words(site, 1'790'000'000 + number * 86'400, number);
+    return test_support::survey_of_distinct_words(site, 1'750'000'000 + number * 3'600, number);
 }
 
 // Synchronises the store at `path` with the server; exits 0 when done.
@@ -218,6 +220,51 @@ TEST_F(Synchronisation_processes, TwoLaptopsOnOneSiteAtOnceLoseNothingAndStoreNo
         EXPECT_EQ(local.survey_count(), 300) << path;
         EXPECT_EQ(local.actions("Hala A", "linia 1").size(), 400u) << path;
     }
+}
+
+// A server that stops answering holds nothing for ever: a backend stopped
+// (SIGSTOP) in the middle of a synchronisation, or another connection
+// holding the schema lock, ends the call within the limit with a message,
+// and this computer's store is as it was.
+TEST(Stalled_server, EndsEveryCallWithinTheLimitAndLeavesThisStoreAsItWas)
+{
+    std::string why;
+    const std::string url = test_support::fresh_server_database(why);
+    ASSERT_FALSE(url.empty()) << why;
+    test_support::Scratch_directory scratch;
+    History_store local;
+    ASSERT_FALSE(local.open((scratch.path() / "local.sqlite").string()));
+    ASSERT_FALSE(local.add(survey_of("Hala A", 1)));
+    set_server_call_limit(3);
+
+    History_store server;
+    ASSERT_FALSE(server.open(url));
+    const std::string backend = test_support::value_on_server(
+        url,
+        "SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND application_name = 'kvr27dust32'");
+    ASSERT_FALSE(backend.empty());
+    const pid_t stopped = static_cast<pid_t>(std::stol(backend));
+    ASSERT_EQ(kill(stopped, SIGSTOP), 0);
+    const Sync_outcome outcome = synchronise(local, server);
+    kill(stopped, SIGCONT);
+    EXPECT_TRUE(outcome.problem);
+    EXPECT_TRUE(outcome.failed_on_server);
+    EXPECT_NE(outcome.problem.reason.find("did not answer within 3 s"), std::string::npos) << outcome.problem.reason;
+    EXPECT_FALSE(server.add(survey_of("Hala A", 2)).reason.empty()) << "the connection is given up";
+    server.close();
+
+    // The schema lock, held by another connection: opening waits no longer.
+    PGconn* holder = PQconnectdb(url.c_str());
+    ASSERT_EQ(PQstatus(holder), CONNECTION_OK);
+    PQclear(PQexec(holder, "SELECT pg_advisory_lock(1264988727)"));
+    const Store_problem locked = server.open(url);
+    PQfinish(holder);
+    EXPECT_TRUE(locked);
+    EXPECT_FALSE(locked.reason.empty());
+
+    set_server_call_limit(default_server_call_limit_seconds);
+    EXPECT_EQ(local.survey_count(), 1);
+    ASSERT_FALSE(server.open(url)) << "a server that answers again is used again";
 }
 
 } // namespace

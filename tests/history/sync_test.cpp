@@ -4,7 +4,9 @@
 // server that cannot be used leaves this computer's store untouched.
 #include "history/history_store.h"
 #include "history/history_sync.h"
+#include "history/history_tables.h"
 #include "history/server_connection.h"
+#include "history/server_password.h"
 #include "history/site_history.h"
 #include "history/survey_id.h"
 #include "tests/support/test_server.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -158,12 +161,16 @@ TEST_F(Synchronisation, IsAUnionOfTheSameSitesAndASecondRunChangesNothing)
 
 TEST_F(Synchronisation, HostileTextsArriveAsTheyWereTyped)
 {
+    // Names hold no control character (the store's door refuses them); a
+    // note may hold tabs and line breaks, and COPY's escapes must carry
+    // them as they are.
     const std::string hostile[] = {
         "Hala'); DROP TABLE surveys; --",
-        "tab\there, line\nfeed, return\r, backslash \\ and \\. alone",
+        "backslash \\ and \\. alone, \\t and \\n as typed",
         "\\.",
         "Łódź \"cudzysłów\" $1 ? ?1",
     };
+    const std::string note = "tab\there, line\nfeed, return\r, backslash \\ and\n\\.\nalone";
     std::vector<std::string> ids;
     for (const std::string& site : hostile) {
         Stored_survey survey = survey_at(site, first_day * day, 30);
@@ -174,6 +181,14 @@ TEST_F(Synchronisation, HostileTextsArriveAsTheyWereTyped)
         Location_edit edit = location_at(site, 3, first_day * day, site);
         edit.line = site;
         ASSERT_FALSE(first.add(edit));
+        Detector_action action;
+        action.id = new_survey_id();
+        action.site = site;
+        action.line = site;
+        action.address = 3;
+        action.done_utc_seconds = first_day * day;
+        action.note = note + site;
+        ASSERT_FALSE(first.add(action));
     }
     const Sync_outcome outcome = synchronise_with_server(first);
     ASSERT_FALSE(outcome.problem) << outcome.problem.reason;
@@ -189,16 +204,93 @@ TEST_F(Synchronisation, HostileTextsArriveAsTheyWereTyped)
         EXPECT_EQ(read->technician, hostile[index]);
         EXPECT_EQ(server.lines(hostile[index]), std::vector<std::string>{hostile[index]});
         EXPECT_EQ(line_history(server, hostile[index], hostile[index]).detectors[3].location.location, hostile[index]);
+        const std::vector<Detector_action> actions = server.actions(hostile[index], hostile[index]);
+        ASSERT_EQ(actions.size(), 1u);
+        EXPECT_EQ(actions[0].note, note + hostile[index]);
     }
 
-    // And back to a laptop that had none of it.
-    for (const std::string& site : hostile)
-        ASSERT_FALSE(second.add(location_at(site, 1, first_day * day, "tu")));
+    // And back to a laptop that had none of it but a survey of each site.
+    for (const std::string& site : hostile) {
+        Stored_survey own = survey_at(site, (first_day + 1) * day, 10);
+        own.line = site;
+        ASSERT_FALSE(second.add(own));
+    }
     const Sync_outcome back = synchronise_with_server(second);
     ASSERT_FALSE(back.problem) << back.problem.reason;
     EXPECT_EQ(back.fetched.surveys, 4);
-    for (std::size_t index = 0; index < ids.size(); ++index)
+    for (std::size_t index = 0; index < ids.size(); ++index) {
         EXPECT_EQ(second.survey(ids[index])->technician, hostile[index]);
+        EXPECT_EQ(second.actions(hostile[index], hostile[index]).at(0).note, note + hostile[index]);
+    }
+}
+
+// Rows put on the server around the tool (a technician's role may insert):
+// each that the tool would never write is skipped by a laptop's door with
+// a message naming it, the rest arrive, and the next synchronisation says
+// the same again.
+TEST_F(Synchronisation, RowsTheToolWouldNeverWriteAreSkippedOneByOneAndTheRestArrive)
+{
+    const Stored_survey good = survey_at("Hala A", first_day * day, 20);
+    ASSERT_FALSE(first.add(good));
+    ASSERT_FALSE(synchronise_with_server(first).problem);
+
+    // Copies of the good survey, each with one column bent.
+    const History_table& surveys = surveys_table();
+    const auto bent_copy = [&](const std::string& id, const std::string& column, const std::string& value) {
+        std::string select;
+        for (const std::string& name : surveys.columns)
+            select += std::string(select.empty() ? "" : ", ") + (name == "id"     ? "'" + id + "'"
+                                                                 : name == column ? value
+                                                                                  : name);
+        return "INSERT INTO surveys (" + surveys.column_list + ") SELECT " + select + " FROM surveys WHERE id = '" +
+               good.id + "'";
+    };
+    std::string capitals = good.id;
+    for (char& character : capitals)
+        character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+    const struct {
+        std::string id;
+        std::string column;
+        std::string value;
+    } bent[] = {
+        {new_survey_id(), "readings", "'garbage'"},
+        {new_survey_id(), "utc_offset_minutes", "100000"},
+        {new_survey_id(), "surveyed_utc_seconds", "9000000000000000"},
+        {new_survey_id(), "technician", "repeat('x', 100000)"},
+        {new_survey_id(), "cl", "2147483647"},
+        {"not-a-uuid", "site", "site"},
+        {capitals, "site", "site"},
+    };
+    std::set<std::string> bad_ids;
+    for (const auto& row : bent) {
+        ASSERT_EQ(test_support::run_on_server(server_url, bent_copy(row.id, row.column, row.value)), "") << row.column;
+        bad_ids.insert(row.id);
+    }
+    const std::string escaped_location = new_survey_id();
+    ASSERT_EQ(
+        test_support::run_on_server(server_url, "INSERT INTO locations (" + locations_table().column_list +
+                                                    ") VALUES ('" + escaped_location +
+                                                    "', 'Hala A', 'linia 1', 4, E'\\x1b[2J\\x1b]0;owned\\x07', '', "
+                                                    "'', '', 1728000000)"),
+        "");
+    bad_ids.insert(escaped_location);
+
+    ASSERT_FALSE(second.add(survey_at("Hala A", (first_day + 30) * day, 25)));
+    for (int run = 0; run < 2; ++run) {
+        const Sync_outcome outcome = synchronise_with_server(second);
+        ASSERT_FALSE(outcome.problem) << outcome.problem.reason;
+        EXPECT_EQ(outcome.fetched.surveys, run == 0 ? 1 : 0) << "the good survey arrives once";
+        EXPECT_EQ(outcome.skipped.size(), bad_ids.size()) << run;
+        std::set<std::string> named;
+        for (const std::string& skipped : outcome.skipped)
+            for (const std::string& id : bad_ids)
+                if (skipped.find(" " + id + ": ") != std::string::npos)
+                    named.insert(id);
+        EXPECT_EQ(named, bad_ids) << run;
+    }
+    EXPECT_TRUE(second.holds_survey(good.id));
+    EXPECT_EQ(second.survey_count(), 2);
+    EXPECT_TRUE(second.location_edits("Hala A", "linia 1").empty());
 }
 
 TEST_F(Synchronisation, AServerThatCannotBeUsedIsSaidAndThisStoreIsLeftAsItWas)
@@ -395,6 +487,59 @@ TEST(Server_url, ShowsNoPassword)
               "postgresql://records.example:5432/kvr27");
     EXPECT_TRUE(names_a_server("postgres://x/y"));
     EXPECT_FALSE(names_a_server("C:\\Users\\jan\\historia.sqlite"));
+
+    // Passwords typed with the URL's reserved characters, percent-encoded,
+    // as a parameter, in libpq's key=value form: shown as ***, kept
+    // nowhere, the password itself told apart whole.
+    const struct {
+        const char* location;
+        const char* shown;
+        const char* kept;
+        const char* password;
+    } cases[] = {
+        {"postgresql://jan:a/b#c?d@db.example/kvr27", "postgresql://jan:***@db.example/kvr27",
+         "postgresql://jan@db.example/kvr27", "a/b#c?d"},
+        {"postgresql://jan:p@ss@db.example:5432/kvr27?application_name=a@b",
+         "postgresql://jan:***@db.example:5432/kvr27?application_name=a@b",
+         "postgresql://jan@db.example:5432/kvr27?application_name=a@b", "p@ss"},
+        {"postgresql://jan:p%40ss%2F@db.example/kvr27", "postgresql://jan:***@db.example/kvr27",
+         "postgresql://jan@db.example/kvr27", "p@ss/"},
+        {"postgresql://jan@db.example/kvr27?password=tajne&sslmode=verify-full",
+         "postgresql://jan@db.example/kvr27?password=***&sslmode=verify-full",
+         "postgresql://jan@db.example/kvr27?sslmode=verify-full", "tajne"},
+        {"postgresql://db.example/kvr27?sslmode=require&password=t%26j",
+         "postgresql://db.example/kvr27?sslmode=require&password=***", "postgresql://db.example/kvr27?sslmode=require",
+         "t&j"},
+        {"host=db.example user=jan password='ta jne\\'' dbname=kvr27",
+         "host=db.example user=jan password=*** dbname=kvr27", "host=db.example user=jan  dbname=kvr27", "ta jne'"},
+        {"postgresql://jan@db.example/kvr27", "postgresql://jan@db.example/kvr27", "postgresql://jan@db.example/kvr27",
+         ""},
+    };
+    for (const auto& row : cases) {
+        const Server_location split = split_server_location(row.location);
+        EXPECT_EQ(split.shown, row.shown) << row.location;
+        EXPECT_EQ(url_without_password(row.location), row.shown) << row.location;
+        EXPECT_EQ(split.without_password, row.kept) << row.location;
+        EXPECT_EQ(split.password, row.password) << row.location;
+        EXPECT_EQ(split.has_password, *row.password != '\0') << row.location;
+    }
+}
+
+// libpq's own messages about a location it cannot use never carry the
+// password: it is given apart from the URL, and what it says is scrubbed.
+TEST(Server_url, NoMessageOfAFailedConnectionShowsThePassword)
+{
+    for (const std::string url : {"postgresql://jan:a/b#c?d@127.0.0.1:1/kvr27?connect_timeout=2",
+                                  "postgresql://jan:tajne1@127.0.0.1:notaport/kvr27",
+                                  "postgresql://jan:tajne2@127.0.0.1:1/kvr27?sslmode=nonsense",
+                                  "postgresql://jan@127.0.0.1:1/kvr27?password=tajne3&connect_timeout=2"}) {
+        History_store store;
+        const Store_problem problem = store.open(url);
+        EXPECT_TRUE(problem) << url;
+        EXPECT_FALSE(problem.reason.empty()) << url;
+        for (const char* secret : {"a/b#c?d", "tajne1", "tajne2", "tajne3"})
+            EXPECT_EQ(problem.reason.find(secret), std::string::npos) << url << ": " << problem.reason;
+    }
 }
 
 } // namespace

@@ -58,6 +58,7 @@ protected:
             last.site = "Hala B";
             last.result.when = {first + month * 30 * day, 60};
             last.result.tool_version = "4.0";
+            last.result.cl = 4;
             for (int address = 0; address < surveyed_addresses; ++address)
                 last.result.records[static_cast<std::size_t>(address)] =
                     address < rising ? record_at_level(address + 5 * month) : absent_record();

@@ -77,6 +77,20 @@ std::string run_on_server(const std::string& url, const std::string& sql)
     return reason;
 }
 
+std::string value_on_server(const std::string& url, const std::string& sql)
+{
+    PGconn* server = PQconnectdb(url.c_str());
+    std::string value;
+    if (PQstatus(server) == CONNECTION_OK) {
+        PGresult* done = PQexec(server, sql.c_str());
+        if (PQresultStatus(done) == PGRES_TUPLES_OK && PQntuples(done) > 0)
+            value = PQgetvalue(done, 0, 0);
+        PQclear(done);
+    }
+    PQfinish(server);
+    return value;
+}
+
 std::string fresh_server_database(std::string& why)
 {
     const std::string admin = test_server_url(why);

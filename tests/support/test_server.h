@@ -29,5 +29,7 @@ std::string store_location(Store_place place, const std::string& file, std::stri
 
 // Runs SQL on the server at `url`; empty when it ran, else the reason.
 std::string run_on_server(const std::string& url, const std::string& sql);
+// The first value the query gives, or empty.
+std::string value_on_server(const std::string& url, const std::string& sql);
 
 } // namespace test_support

@@ -15,6 +15,7 @@ Stored_survey new_survey(const std::string& site, std::int64_t utc_seconds, int 
     stored.site = site;
     stored.result.when = {utc_seconds, utc_offset_minutes};
     stored.result.tool_version = "4.0";
+    stored.result.cl = 4;
     for (KVR27_dust_data& record : stored.result.records)
         record = absent_record();
     return stored;
@@ -35,8 +36,11 @@ Stored_survey survey_of_distinct_words(const std::string& site, std::int64_t utc
     for (std::size_t address = 0; address < stored.result.records.size(); ++address) {
         KVR27_dust_data& record = stored.result.records[address];
         record.present = true;
-        record.u0 = number;
+        record.ur = 1000;
+        record.urc = 1000;
         record.u = static_cast<std::int32_t>(address);
+        record.t1 = number;
+        record.compute_contamination();
     }
     return stored;
 }

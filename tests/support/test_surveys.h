@@ -17,7 +17,7 @@ namespace test_support {
 Stored_survey survey_at_level(const std::string& site, std::int64_t utc_seconds, int address, int level);
 
 // A survey of `site` at `utc_seconds` (UTC) with a detector at every
-// address and words of its own at each: U0 `number`, U the address. A
+// address and words of its own at each: T1 `number`, U the address. A
 // survey read back whole is told from one cut short or mixed with another.
 Stored_survey survey_of_distinct_words(const std::string& site, std::int64_t utc_seconds, int number);
 

@@ -244,6 +244,12 @@ TEST_F(History_tab, ReportsGiveTheLineAndLocationsTheSurveyWasStoredUnder)
     {
         History_store store;
         ASSERT_FALSE(store.open(store_path().string()));
+        // A location belongs to a line the store holds a survey of.
+        for (const char* line : {"linia 1", "linia 2"}) {
+            Stored_survey earlier = test_support::survey_at_level("Hala B", now - 86'400, 4, 10);
+            earlier.line = line;
+            ASSERT_FALSE(store.add(earlier));
+        }
         ASSERT_FALSE(store.add(Location_edit{new_survey_id(), "Hala B", "linia 2", 4, {"Regał 3", "", "", ""}, now}));
         ASSERT_FALSE(store.add(Location_edit{new_survey_id(), "Hala B", "linia 1", 4, {"Brama", "", "", ""}, now}));
     }
