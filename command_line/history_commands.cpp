@@ -3,6 +3,7 @@
 #include "command_line/command_line.h"
 #include "command_line/history_table.h"
 #include "command_line/password_prompt.h"
+#include "exchange/pending_surveys.h"
 #include "history/demo_site.h"
 #include "history/history_store.h"
 #include "history/server_connection.h"
@@ -105,6 +106,14 @@ int set_aside_damaged_history(const Command_line& options, const Console& consol
     return exit_code::clean;
 }
 
+Store_problem open_store_taking_pending(History_store& store, const QString& path)
+{
+    const Store_problem problem = store.open(path.toStdString());
+    if (!problem && !store.on_server())
+        add_pending_surveys(store, path);
+    return problem;
+}
+
 bool open_store_or_say(History_store& store, const Command_line& options, const Console& console, Translate words,
                        Store_file_opening opening)
 {
@@ -113,6 +122,8 @@ bool open_store_or_say(History_store& store, const Command_line& options, const 
         store, location,
         fill(words(QT_TRANSLATE_NOOP("command_line", "Hasło do %1:")), {url_without_password(location)}) + " ",
         ask_password_on_terminal, opening);
+    if (!problem && !store.on_server())
+        add_pending_surveys(store, options.history_path);
     if (problem)
         console.err(survey_history_unreadable_text(problem, native(options.history_path), words) + "\n" +
                     damaged_history_hint(problem, words) + server_password_hint(problem, words));

@@ -7,6 +7,8 @@
 #include "history/history_store.h"
 #include "survey/translatable.h"
 
+#include <QString>
+
 struct Command_line;
 
 // Each command of the history works on the open `store` the command line
@@ -41,6 +43,10 @@ int set_aside_damaged_history(const Command_line& options, const Console& consol
 // false.
 bool open_store_or_say(History_store& store, const Command_line& options, const Console& console,
                        Translate words = as_written, Store_file_opening opening = Store_file_opening::make);
+
+// Opens (or makes) the store at `path` and adds the surveys kept beside it
+// while it was busy (exchange/pending_surveys.h).
+Store_problem open_store_taking_pending(History_store& store, const QString& path);
 
 // After a command read the store: when a read met a damaged page, says so
 // as open_store_or_say does and gives true; what was read is not to be

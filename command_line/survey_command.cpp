@@ -3,7 +3,9 @@
 #include "command_line/command_line.h"
 #include "command_line/history_commands.h"
 #include "command_line/survey_table.h"
+#include "exchange/pending_surveys.h"
 #include "history/history_store.h"
+#include "history/server_connection.h"
 #include "history/site_history.h"
 #include "history/store_problem_text.h"
 #include "report/finished_survey.h"
@@ -82,7 +84,7 @@ int run_survey_command(const Survey_request& request, History_store& store, cons
     const bool keeps_history = !request.history_path.isEmpty();
     Store_problem problem;
     if (keeps_history && !store.is_open())
-        problem = store.open(request.history_path.toStdString());
+        problem = open_store_taking_pending(store, request.history_path);
     const Survey_particulars particulars{request.site.toStdString(), request.technician.toStdString(),
                                          request.line.toStdString()};
     Finished_survey finished = finish_survey(*result, particulars, keeps_history && !problem ? &store : nullptr, words);
@@ -91,6 +93,13 @@ int run_survey_command(const Survey_request& request, History_store& store, cons
     if (problem)
         console.err(survey_not_stored_text(problem, native(request.history_path), words) + "\n" +
                     damaged_history_hint(problem, words));
+    // A store held by another program past the wait: the survey waits
+    // beside it for the next opening.
+    if (problem.kind == Store_problem::Kind::busy && !names_a_server(request.history_path.toStdString())) {
+        std::string error;
+        keep_pending_survey(request.history_path, finished.stored, error, words);
+        console.err(pending_survey_text(request.history_path, finished.stored.id, error, words) + "\n");
+    }
     Report_details& details = finished.details;
     // As the window's PDF does: the site's history follows the survey's page.
     if (keeps_history && !problem && !details.site.empty() &&

@@ -35,6 +35,8 @@ Store_problem insert_once(Store_connection& connection, Kept_statements& kept, b
         return {};
     }
     Store_problem failed = cannot_store(insert.error());
+    if (store_result::tells_busy(insert.code()))
+        failed.kind = Store_problem::Kind::busy;
     if (guarded)
         connection.execute("ROLLBACK TO SAVEPOINT kvr27_one");
     return failed;

@@ -28,8 +28,15 @@ constexpr int ok = 0;              // SQLITE_OK
 constexpr int error = 1;           // SQLITE_ERROR
 constexpr int row = 100;           // SQLITE_ROW
 constexpr int done = 101;          // SQLITE_DONE
+constexpr int busy = 5;            // SQLITE_BUSY
+constexpr int locked = 6;          // SQLITE_LOCKED
 constexpr int corrupt = 11;        // SQLITE_CORRUPT
 constexpr int not_a_database = 26; // SQLITE_NOTADB
+// A code (extended or not) that says another connection holds the file.
+inline bool tells_busy(int code)
+{
+    return (code & 0xFF) == busy || (code & 0xFF) == locked;
+}
 // A code (extended or not) that says the file's pages are damaged.
 inline bool tells_damage(int code)
 {

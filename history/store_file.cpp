@@ -99,9 +99,10 @@ Store_problem open_store_file(const std::string& path, Store_connection& opened,
     }
     // What a run that ended without closing the store left in its log goes
     // into the file itself now, so that a copy of the file alone, made
-    // while the tool is closed, holds every survey. (A busy store keeps
-    // its log for a later opening; nothing is lost either way.)
-    opened.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    // while the tool is closed, holds every survey. Passive: a store another
+    // program is writing keeps its log for a later opening rather than
+    // making this one wait; nothing is lost either way.
+    opened.execute("PRAGMA wal_checkpoint(PASSIVE)");
     return bring_schema_up_to_date(opened, *held_version);
 }
 

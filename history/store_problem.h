@@ -15,6 +15,7 @@ struct Store_problem {
         damaged,        // not a database, or a damaged one
         cannot_store,   // a survey could not be written (full disk, …)
         needs_password, // the server asks for a password none was given
+        busy,           // another program (an import, a second copy) held the file past the wait
         refused,        // not a record this version of the tool writes
         other_content,  // the identifier is stored already, with other content
     };

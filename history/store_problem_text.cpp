@@ -44,6 +44,8 @@ const char* kind_words(Store_problem::Kind kind, const std::string& location)
         return QT_TRANSLATE_NOOP("history", "zapis się nie udał");
     case Store_problem::Kind::needs_password:
         return QT_TRANSLATE_NOOP("history", "serwer wymaga hasła");
+    case Store_problem::Kind::busy:
+        return QT_TRANSLATE_NOOP("history", "historię zajmuje inny program (import albo druga kopia)");
     case Store_problem::Kind::refused:
         return QT_TRANSLATE_NOOP("history", "takiego wpisu to narzędzie nie tworzy");
     case Store_problem::Kind::other_content:

@@ -4,6 +4,7 @@
 // session only, never written anywhere.
 #include "window/form_main.h"
 
+#include "exchange/pending_surveys.h"
 #include "history/server_connection.h"
 #include "language/language.h"
 #include "report/qt_text.h"
@@ -51,6 +52,9 @@ Store_problem TForm_main::window_history(History_store*& store, bool making) con
         return {};
     if (const Store_problem problem = open_history(history_store, history_path))
         return problem;
+    // Surveys that ended while the store was busy wait beside it.
+    if (on_file)
+        add_pending_surveys(history_store, history_path);
     history_store_at = history_path;
     store = &history_store;
     return {};

@@ -5,7 +5,9 @@
 #include "window/form_main.h"
 #include "window/grid_columns.h"
 
+#include "exchange/pending_surveys.h"
 #include "history/history_store.h"
+#include "history/server_connection.h"
 #include "history/store_problem_text.h"
 #include "language/language.h"
 #include "report/local_clock.h"
@@ -142,8 +144,16 @@ void TForm_main::finish(const Survey_result& result)
     if (!problem)
         problem = finished.problem;
     if (problem) {
-        show_message(
-            survey_not_stored_text(problem, QDir::toNativeSeparators(history_path).toStdString(), translated_words));
+        std::string message =
+            survey_not_stored_text(problem, QDir::toNativeSeparators(history_path).toStdString(), translated_words);
+        // A store held by another program past the wait: the survey waits
+        // beside it for the next opening.
+        if (problem.kind == Store_problem::Kind::busy && !names_a_server(history_path.toStdString())) {
+            std::string error;
+            keep_pending_survey(history_path, finished.stored, error, translated_words);
+            message += "\n" + pending_survey_text(history_path, finished.stored.id, error, translated_words);
+        }
+        show_message(message);
         return;
     }
     if (!keeps_history)

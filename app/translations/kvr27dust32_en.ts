@@ -736,6 +736,14 @@
         <source>Odrzucono z pliku %1 wpis %2: %3</source>
         <translation>File %1, entry %2 refused: %3</translation>
     </message>
+    <message>
+        <source>Nie udało się go też zachować w pliku %1: %2</source>
+        <translation>Nor could it be kept in the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Zachowano je w pliku %1; trafi do historii badań przy jej następnym otwarciu.</source>
+        <translation>It is kept in the file %1 and goes into the survey history when it is next opened.</translation>
+    </message>
 </context>
 <context>
     <name>history</name>
@@ -978,6 +986,10 @@
     <message>
         <source>Pominięte wiersze (%1):</source>
         <translation>Rows skipped (%1):</translation>
+    </message>
+    <message>
+        <source>historię zajmuje inny program (import albo druga kopia)</source>
+        <translation>another program holds the history (an import or a second copy)</translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -319,7 +320,12 @@ TEST_F(Survey_command, EveryLookAtADamagedOrMissingHistorySaysSoAndMakesNothing)
                 test_support::survey_at_level("Hala A", now - (300 - survey) * 86'400, 4, survey < 299 ? 20 : 70)));
         ASSERT_FALSE(store.commit_batch());
     }
-    const std::string sound = test_support::read_file(file);
+    // The store's bytes as they are (read_file reads text).
+    const auto bytes_of = [](const std::string& at) {
+        std::ifstream in(at, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string sound = bytes_of(file);
     constexpr std::size_t page = 4096;
     ASSERT_GT(sound.size(), 60 * page);
     std::size_t index_page = 0;
@@ -364,7 +370,7 @@ TEST_F(Survey_command, EveryLookAtADamagedOrMissingHistorySaysSoAndMakesNothing)
             EXPECT_EQ(out, "") << damage.name;
         }
         EXPECT_FALSE(QFileInfo::exists(exported)) << damage.name;
-        EXPECT_EQ(test_support::read_file(file), bytes) << damage.name << ": the file was changed";
+        EXPECT_EQ(bytes_of(file), bytes) << damage.name << ": the file was changed";
     }
     err.clear();
     EXPECT_EQ(run({"--history", "--history-file", path, "--set-aside-damaged-history"}), 3);
@@ -383,6 +389,35 @@ TEST_F(Survey_command, EveryLookAtADamagedOrMissingHistorySaysSoAndMakesNothing)
             << err;
         EXPECT_FALSE(QFileInfo::exists(in_scratch("nowhere"))) << look.join(' ').toStdString();
     }
+}
+
+// A survey that ends while another program holds the store past its wait
+// (a long import, a second copy) is kept beside the store and added at the
+// store's next opening: never lost.
+TEST_F(Survey_command, ASurveyMeetingABusyStoreWaitsBesideItAndIsAddedAtTheNextOpening)
+{
+    sim::set_up_demo_line(world);
+    const QString path = in_scratch("historia.sqlite");
+    {
+        History_store store;
+        ASSERT_FALSE(store.open(path.toStdString()));
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toStdString().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    err.clear();
+    EXPECT_EQ(run({"--survey", "--site", "Hala A", "--history-file", path}), 1);
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_NE(err.find("historię zajmuje inny program"), std::string::npos) << err;
+    EXPECT_NE(err.find("trafi do historii badań przy jej następnym otwarciu"), std::string::npos) << err;
+    const QStringList pending = QDir(in_scratch("")).entryList({"historia.sqlite.pending-*.json"});
+    ASSERT_EQ(pending.size(), 1) << err;
+
+    out.clear();
+    EXPECT_EQ(run({"--history", "--history-file", path}), 0) << err;
+    EXPECT_EQ(out, "obiekt  linia    badania\nHala A  linia 1  1\n");
+    EXPECT_TRUE(QDir(in_scratch("")).entryList({"historia.sqlite.pending-*.json"}).isEmpty());
 }
 
 TEST_F(Survey_command, DueBeforeListsWhatNeedsCleaningByADayAndSaysSoInItsExitCode)
