@@ -7,8 +7,9 @@
 #include <charconv>
 #include <chrono>
 
+#include <atomic>
 #include <mutex>
-#include <unordered_set>
+#include <unordered_map>
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -39,9 +40,13 @@ std::int64_t parsed_number(const char* text, std::size_t length)
 // from the settings.
 int call_limit_seconds = default_server_call_limit_seconds;
 
-// Connections given up after a call found no answer in time.
+// Set while a front end wants every call on a server to end now (the
+// technician stopped a synchronisation, the window closes).
+std::atomic<bool> calls_stopped{false};
+
+// Connections given up, each with why: no answer in time, or stopped.
 std::mutex abandoned_guard;
-std::unordered_set<const pg_conn*> abandoned;
+std::unordered_map<const pg_conn*, std::string> abandoned;
 
 bool is_abandoned(const pg_conn* connection)
 {
@@ -50,12 +55,12 @@ bool is_abandoned(const pg_conn* connection)
 }
 
 // Shuts the connection's socket (the server's backend sees it gone and
-// ends its work) and fails every later call on it.
-void abandon_connection(pg_conn* connection)
+// ends its work) and fails every later call on it with `why`.
+void abandon_connection(pg_conn* connection, std::string why)
 {
     {
         const std::lock_guard<std::mutex> lock(abandoned_guard);
-        abandoned.insert(connection);
+        abandoned.emplace(connection, std::move(why));
     }
     if (const int socket = PQsocket(connection); socket >= 0) {
 #ifdef _WIN32
@@ -78,9 +83,16 @@ PGresult* answer_within_limit(pg_conn* connection)
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(call_limit_seconds);
     while (PQisBusy(connection) != 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
-            abandon_connection(connection);
+        if (calls_stopped) {
+            abandon_connection(connection, "stopped");
+            return nullptr;
+        }
+        // In slices, so that a stop is seen within a tenth of a second.
+        const auto left = std::min(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
+                                   std::chrono::milliseconds(100));
+        if (Clock::now() >= deadline) {
+            abandon_connection(connection,
+                               "the server did not answer within " + std::to_string(call_limit_seconds) + " s");
             return nullptr;
         }
         const int socket = PQsocket(connection);
@@ -95,7 +107,7 @@ PGresult* answer_within_limit(pg_conn* connection)
 #endif
         timeval wait{static_cast<long>(left.count() / 1000), static_cast<long>((left.count() % 1000) * 1000)};
         if (select(socket + 1, &readable, nullptr, nullptr, &wait) < 0 && errno != EINTR) {
-            abandon_connection(connection);
+            abandon_connection(connection, "the connection failed while waiting for the server");
             return nullptr;
         }
         if (PQconsumeInput(connection) == 0)
@@ -126,8 +138,11 @@ template <typename Send> PGresult* call_within_limit(pg_conn* connection, Send s
 
 std::string server_last_error(pg_conn* connection)
 {
-    if (is_abandoned(connection))
-        return "the server did not answer within " + std::to_string(call_limit_seconds) + " s";
+    {
+        const std::lock_guard<std::mutex> lock(abandoned_guard);
+        if (const auto found = abandoned.find(connection); found != abandoned.end())
+            return found->second;
+    }
     return trimmed(PQerrorMessage(connection));
 }
 
@@ -139,6 +154,11 @@ void set_server_call_limit(int seconds)
 int server_call_limit()
 {
     return call_limit_seconds;
+}
+
+void stop_server_calls(bool stopped)
+{
+    calls_stopped = stopped;
 }
 
 bool server_execute(pg_conn* connection, const char* sql)

@@ -55,6 +55,9 @@ void sqlite_close(sqlite3* connection);
 constexpr int default_server_call_limit_seconds = 30;
 void set_server_call_limit(int seconds);
 int server_call_limit();
+// While true, every call on a server ends at once (within a tenth of a
+// second for one waiting), its connection given up: "stopped".
+void stop_server_calls(bool stopped);
 
 std::string server_last_error(pg_conn* connection);
 bool server_execute(pg_conn* connection, const char* sql);

@@ -19,6 +19,7 @@
 #include "survey/survey_result.h"
 #include "survey/surveyed_addresses.h"
 #include "window/import_summary.h"
+#include "window/sync_job.h"
 #include "workflows/message_sink.h"
 
 #include "ui_form_main.h"
@@ -109,6 +110,8 @@ public:
     std::function<std::optional<QString>(const QString& label, const QString& suggested, bool secret)> text_box;
     std::optional<QString> ask_text(const QString& label, const QString& suggested, bool secret) const;
     QPushButton* Button_history_sync = nullptr;
+    // The synchronisation running off the window's thread, if one is.
+    std::unique_ptr<Sync_job> sync_job;
     // The survey the window added to it last, for the action the
     // technician records on that visit.
     Stored_survey last_stored{};
@@ -184,6 +187,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Takes the running synchronisation's outcome once it is done.
+    void watch_sync();
+    QTimer* sync_watch = nullptr;
+    std::string sync_url;
     void show_box(const std::string& text, int icon);
     // The finished survey in words under the bar, and where its report was
     // saved when `saved_to` names the file.

@@ -16,6 +16,9 @@ void TForm_main::closeEvent(QCloseEvent* event)
     // step, and the message loop then ends the tool.
     if (workflows_running > 0)
         closing = true;
+    // A synchronisation that runs is stopped: its server calls end within
+    // a tenth of a second, and this store keeps what it held.
+    sync_job.reset();
     QWidget::closeEvent(event);
 }
 

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QInputDialog>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -71,6 +72,11 @@ std::optional<QString> TForm_main::ask_text(const QString& label, const QString&
 
 void TForm_main::Button_history_syncClick()
 {
+    // While one runs the button stops it.
+    if (sync_job) {
+        sync_job->stop();
+        return;
+    }
     if (on_simulated_line()) {
         show_message(translated_words(sync_refused_on_demo));
         return;
@@ -104,15 +110,34 @@ void TForm_main::Button_history_syncClick()
                      server_password_hint(problem, translated_words));
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Sync_outcome outcome = synchronise(*local, server);
-    QApplication::restoreOverrideCursor();
+    // Off the window's thread: the window stays usable, and the button
+    // stops it meanwhile.
+    sync_url = url.toStdString();
+    sync_job = std::make_unique<Sync_job>(history_path.toStdString(), std::move(server), translated_words);
+    Button_history_sync->setText(translated_text(QT_TRANSLATE_NOOP("TForm_main", "Przerwij synchronizację")));
+    if (sync_watch == nullptr) {
+        sync_watch = new QTimer(this);
+        sync_watch->setInterval(50);
+        connect(sync_watch, &QTimer::timeout, this, &TForm_main::watch_sync);
+    }
+    sync_watch->start();
+}
+
+void TForm_main::watch_sync()
+{
+    if (!sync_job || !sync_job->done())
+        return;
+    sync_watch->stop();
+    const Sync_outcome outcome = sync_job->outcome();
+    sync_job.reset();
+    Button_history_sync->setText(translated_text(QT_TRANSLATE_NOOP("TForm_main", "Synchronizuj…")));
+    const std::string file = QDir::toNativeSeparators(history_path).toStdString();
     if (outcome.problem) {
-        show_message(sync_failed_text(outcome, url.toStdString(), file, translated_words));
+        show_message(sync_failed_text(outcome, sync_url, file, translated_words));
         return;
     }
     // The address is kept for next time, its password never.
-    remember_sync_server(QString::fromStdString(split_server_location(url.toStdString()).without_password));
-    show_notice(sync_result_text(outcome, url.toStdString(), translated_words));
+    remember_sync_server(QString::fromStdString(split_server_location(sync_url).without_password));
+    show_notice(sync_result_text(outcome, sync_url, translated_words));
     TabSheet_historyShow();
 }

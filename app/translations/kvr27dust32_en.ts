@@ -499,6 +499,10 @@
         <source>miga na czerwono</source>
         <translation>blinking red</translation>
     </message>
+    <message>
+        <source>Przerwij synchronizację</source>
+        <translation>Stop the synchronisation</translation>
+    </message>
 </context>
 <context>
     <name>app</name>

@@ -6,6 +6,7 @@
 #include "command_line/survey_command.h"
 #include "history/history_store.h"
 #include "history/history_sync.h"
+#include "history/store_engines.h"
 #include "language/language.h"
 #include "survey/tool_version.h"
 #include "tests/support/command_line_run.h"
@@ -15,8 +16,10 @@
 #include "tests/support/window_fixture.h"
 
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <fstream>
 #include <iterator>
@@ -165,6 +168,8 @@ TEST_F(Sync_window, SynchronizujSendsAndFetchesAndSaysSo)
     ASSERT_NE(form.Button_history_sync, nullptr);
     form.Button_history_sync->click();
     ASSERT_EQ(asked.size(), 1u);
+    // Off the window's thread: the message comes when it is done.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.isEmpty(); }, 60'000));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].toStdString().find("wysłano badań 1"), std::string::npos) << messages[0].toStdString();
     EXPECT_NE(messages[0].toStdString().find("pobrano badań 1"), std::string::npos) << messages[0].toStdString();
@@ -209,8 +214,10 @@ TEST_F(Sync_window, AServersPasswordIsAskedOnceAndNeverShown)
         return QStringLiteral("tajne-haslo");
     };
     form.PageControl1->setCurrentWidget(form.TabSheet_history);
-    form.Button_history_sync->click();
-    form.Button_history_sync->click();
+    for (qsizetype run = 1; run <= 2; ++run) {
+        form.Button_history_sync->click();
+        ASSERT_TRUE(QTest::qWaitFor([this, run] { return messages.size() == run; }, 60'000));
+    }
     EXPECT_EQ(addresses_asked, 2);
     EXPECT_EQ(passwords_asked, 1) << "kept for the session";
     ASSERT_EQ(messages.size(), 2u);
@@ -244,5 +251,52 @@ TEST_F(Sync_command, WithoutAPasswordOrATerminalTheWaysToGiveOneAreNamed)
     EXPECT_NE(err.find("PGPASSWORD"), std::string::npos) << err;
     EXPECT_EQ(bytes_of(file), before);
 }
+
+#ifndef _WIN32
+// A server that stops answering in the middle of the window's
+// synchronisation holds neither the window nor its closing: the
+// synchronisation runs off the window's thread, and closing the window
+// stops it (with a call limit of ten minutes, a close that waited for the
+// server would outlast the test's own limit).
+TEST_F(Sync_window, ClosingTheWindowStopsASynchronisationWithAStalledServer)
+{
+    set_simulated_line(false);
+    std::string why;
+    const std::string server_url = test_support::fresh_server_database(why);
+    ASSERT_FALSE(server_url.empty()) << why;
+    const std::string mine = (scratch.path() / "mine.sqlite").string();
+    {
+        History_store laptop;
+        ASSERT_FALSE(laptop.open(mine));
+        ASSERT_FALSE(laptop.add(survey_at("Hala A", 30)));
+    }
+    form.history_path = QString::fromStdString(mine);
+    form.text_box = [&](const QString&, const QString&, bool) -> std::optional<QString> {
+        return QString::fromStdString(server_url);
+    };
+    set_server_call_limit(600);
+    // The schema lock, held by another connection, stalls the
+    // synchronisation's first look at the server's schema; the server itself
+    // ends that wait only after its own limit, nine minutes on.
+    PGconn* holder = PQconnectdb(server_url.c_str());
+    ASSERT_EQ(PQstatus(holder), CONNECTION_OK);
+    form.PageControl1->setCurrentWidget(form.TabSheet_history);
+    {
+        History_store made;
+        ASSERT_FALSE(made.open(server_url)) << "the schema made before the lock is taken";
+    }
+    PQclear(PQexec(holder, "BEGIN; LOCK TABLE surveys IN ACCESS EXCLUSIVE MODE"));
+    form.Button_history_sync->click();
+    EXPECT_NE(form.Button_history_sync->text().toStdString().find("Przerwij"), std::string::npos);
+    QTest::qWait(300);
+    EXPECT_TRUE(messages.isEmpty()) << "the synchronisation waits on the server";
+    form.close();
+    PQfinish(holder);
+    set_server_call_limit(default_server_call_limit_seconds);
+    History_store laptop;
+    ASSERT_FALSE(laptop.open(mine));
+    EXPECT_EQ(laptop.survey_count(), 1) << "this store keeps what it held";
+}
+#endif
 
 } // namespace
