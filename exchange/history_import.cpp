@@ -57,7 +57,8 @@ struct File_import {
     int locations_added = 0;
     int actions_added = 0;
     int placements_added = 0;
-    std::string refusal; // empty: imported
+    std::string refusal;  // empty: imported
+    bool stopped = false; // part way through a history file
     // Entries of a history file the store refused: the entry, the reason.
     std::vector<std::pair<std::string, std::string>> entries_refused;
 };
@@ -79,9 +80,14 @@ bool refused_alone(const Store_problem& problem)
     return problem.kind == Store_problem::Kind::refused || problem.kind == Store_problem::Kind::other_content;
 }
 
-File_import import_history_file(History_store& store, const History_file& file, Translate words)
+File_import import_history_file(History_store& store, const History_file& file, Translate words,
+                                const Import_stop& stopped)
 {
     File_import outcome;
+    const auto stop_now = [&stopped, &outcome] {
+        outcome.stopped = stopped && stopped();
+        return outcome.stopped;
+    };
     const auto refuse = [&outcome, words](const char* table, const std::string& id, const Store_problem& problem) {
         if (!refused_alone(problem)) {
             outcome.refusal = store_reason(problem, words);
@@ -92,12 +98,17 @@ File_import import_history_file(History_store& store, const History_file& file, 
     };
     // Surveys first, then their placements: a placement names a survey, an
     // action or a location a line the store holds by either.
-    for (const Stored_survey& survey : file.surveys)
+    for (const Stored_survey& survey : file.surveys) {
+        if (stop_now())
+            return outcome;
         if (const Store_problem problem = add_survey(store, survey, outcome))
             if (!refuse("surveys", survey.id, problem))
                 return outcome;
-    const auto add_each = [&store, &refuse](const char* table, const auto& items, int& count) {
+    }
+    const auto add_each = [&store, &refuse, &stop_now](const char* table, const auto& items, int& count) {
         for (const auto& item : items) {
+            if (stop_now())
+                return false;
             bool added = false;
             if (const Store_problem problem = store.add(item, added)) {
                 if (!refuse(table, item.id, problem))
@@ -148,7 +159,7 @@ Store_problem add_report_locations(History_store& store, const Stored_survey& su
     return {};
 }
 
-File_import import_file(History_store& store, const QString& path, Translate words)
+File_import import_file(History_store& store, const QString& path, Translate words, const Import_stop& stopped)
 {
     File_import outcome;
     const QString extension = QFileInfo(path).suffix().toLower();
@@ -176,7 +187,7 @@ File_import import_file(History_store& store, const QString& path, Translate wor
         History_file file;
         switch (read_history_file(text, file, outcome.refusal, words)) {
         case History_file_reading::read:
-            return import_history_file(store, file, words);
+            return import_history_file(store, file, words, stopped);
         case History_file_reading::refused:
             return outcome;
         case History_file_reading::not_one:
@@ -281,7 +292,7 @@ std::string derived_survey_id(const std::string& site, const Survey_result& resu
 }
 
 Import_tally import_into_history(History_store& store, const QStringList& files, const Import_progress& progress,
-                                 Translate words)
+                                 Translate words, const Import_stop& stopped)
 {
     // Files go in batches of one transaction each: one commit (the costly
     // part of a small addition) for many reports, and a killed import
@@ -289,15 +300,20 @@ Import_tally import_into_history(History_store& store, const QStringList& files,
     constexpr int batch_files = 100;
     Import_tally tally;
     const auto total = static_cast<int>(files.size());
+    tally.files_total = total;
     int index = 0;
-    while (index < total) {
+    while (index < total && !tally.stopped) {
         const Import_tally before = tally;
         QStringList batch_read;
         const bool in_batch = !store.begin_batch();
         const int batch_end = std::min(total, index + batch_files);
         for (; index < batch_end; ++index) {
+            if (stopped && stopped()) {
+                tally.stopped = true;
+                break;
+            }
             const QString& path = files[index];
-            const File_import outcome = import_file(store, path, words);
+            const File_import outcome = import_file(store, path, words, stopped);
             tally.surveys_added += outcome.added;
             tally.surveys_known += outcome.known;
             tally.locations_added += outcome.locations_added;
@@ -305,6 +321,13 @@ Import_tally import_into_history(History_store& store, const QStringList& files,
             tally.placements_added += outcome.placements_added;
             for (const auto& [entry, reason] : outcome.entries_refused)
                 tally.refused.push_back({path, reason, entry});
+            if (outcome.stopped) {
+                // In part: counted among the files gone through, not read.
+                tally.stopped = true;
+                batch_read << path;
+                ++index;
+                break;
+            }
             if (outcome.refusal.empty()) {
                 ++tally.files_read;
                 batch_read << path;
@@ -325,16 +348,23 @@ Import_tally import_into_history(History_store& store, const QStringList& files,
                 tally.refused.push_back({path, store_reason(problem, words), {}});
         }
     }
+    tally.files_done = index;
     return tally;
 }
 
 std::string import_tally_text(const Import_tally& tally, Translate words)
 {
-    std::string text =
-        fill(words(QT_TRANSLATE_NOOP("exchange",
-                                     "Przeczytane pliki: %1, dodane badania: %2, już znane: %3, odrzucone pliki: %4.")),
-             {std::to_string(tally.files_read), std::to_string(tally.surveys_added),
-              std::to_string(tally.surveys_known), std::to_string(tally.files_refused())});
+    std::string text;
+    if (tally.stopped)
+        text = fill(words(QT_TRANSLATE_NOOP("exchange",
+                                            "Import przerwany po %1 z %2 plików; to, co dodał, zostaje. Ten sam "
+                                            "import powtórzony doda resztę, niczego dwa razy.")),
+                    {std::to_string(tally.files_done), std::to_string(tally.files_total)}) +
+               " ";
+    text += fill(words(QT_TRANSLATE_NOOP(
+                     "exchange", "Przeczytane pliki: %1, dodane badania: %2, już znane: %3, odrzucone pliki: %4.")),
+                 {std::to_string(tally.files_read), std::to_string(tally.surveys_added),
+                  std::to_string(tally.surveys_known), std::to_string(tally.files_refused())});
     if (tally.locations_added + tally.actions_added + tally.placements_added > 0)
         text += " " +
                 fill(words(QT_TRANSLATE_NOOP("exchange", "Dodane lokalizacje: %1, czynności: %2, umiejscowienia: %3.")),

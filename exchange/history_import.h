@@ -33,6 +33,12 @@ struct Import_tally {
     int actions_added = 0;
     int placements_added = 0;
     std::vector<Refused_file> refused;
+    // Set when the import was stopped before its end: files_done of
+    // files_total were gone through (the last perhaps in part), and what
+    // they added stays.
+    bool stopped = false;
+    int files_done = 0;
+    int files_total = 0;
 
     int files_refused() const;
     int entries_refused() const;
@@ -40,6 +46,9 @@ struct Import_tally {
 
 // Called after each file: how many of how many are done.
 using Import_progress = std::function<void(int done, int total)>;
+// Asked between files and between the entries of a history file: true
+// ends the import there.
+using Import_stop = std::function<bool()>;
 
 // The files `paths` name: a file as it is, a folder as its *.csv and
 // *.json files (not those of its subfolders), by name. A path that is
@@ -52,9 +61,10 @@ std::string derived_survey_id(const std::string& site, const Survey_result& resu
 
 // Imports `files` into the open `store` in their order; a file that cannot
 // be read, or whose content the store would not take, is refused with its
-// reason and the rest go on.
+// reason and the rest go on. A stop keeps what was added up to it: the
+// same files imported again add the rest, and nothing twice.
 Import_tally import_into_history(History_store& store, const QStringList& files, const Import_progress& progress = {},
-                                 Translate words = as_written);
+                                 Translate words = as_written, const Import_stop& stopped = {});
 
 // What an import came to, the same words in the window and on the command
 // line: "Przeczytane pliki: 3, dodane badania: 2, już znane: 1, odrzucone

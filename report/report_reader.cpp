@@ -5,7 +5,9 @@
 #include "report/json_fields.h"
 #include "report/report_fields.h"
 #include "report/report_file.h"
+#include "survey/colours.h"
 #include "survey/detector_band.h"
+#include "survey/rated_record.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,9 +26,6 @@ namespace {
 
 namespace f = report_field;
 
-// Words as the rating leaves them: 0 to 65535, and U one above U0 when U0
-// is 65535.
-constexpr std::int32_t highest_word = 65536;
 constexpr std::size_t word_count = 6;
 
 // The fields of one detector as a file gives them.
@@ -58,24 +57,26 @@ bool record_from(const Detector_fields& fields, int address, KVR27_dust_data& re
     KVR27_dust_data rated = absent_record();
     if (fields.present) {
         for (const std::int32_t word : fields.words)
-            if (word < 0 || word > highest_word) {
+            if (word < 0 || word > highest_rated_u) {
                 error = say(words, QT_TRANSLATE_NOOP("report", "adres %1: słowo spoza zakresu 0–65536"),
                             {std::to_string(address)});
                 return false;
             }
-        rated.present = true;
-        rated.u0 = fields.words[0];
-        rated.ur = fields.words[1];
-        rated.urc = fields.words[2];
-        rated.u = fields.words[3];
-        rated.t1 = fields.words[4];
-        rated.t2 = fields.words[5];
-        // The rating raises a U below U0 to U0 + 1 and keeps it; above the
-        // saturation limit, such a U would rate as saturated the second
-        // time. A U below U0 gives it back.
-        if (!fields.saturated && rated.u == rated.u0 + 1 && rated.u > saturation_word)
-            rated.u = std::min(saturation_word, rated.u0 - 1);
-        rated.compute_contamination();
+        // The record as the file keeps it, saturated as it says, rated
+        // again from its words.
+        KVR27_dust_data kept{};
+        kept.present = true;
+        kept.u0 = fields.words[0];
+        kept.ur = fields.words[1];
+        kept.urc = fields.words[2];
+        kept.u = fields.words[3];
+        kept.t1 = fields.words[4];
+        kept.t2 = fields.words[5];
+        if (fields.saturated) {
+            kept.contamination = 100;
+            kept.colour = colour::red;
+        }
+        rated = rated_again(kept);
     }
     if (band_of(rated) != *band || known_level(rated) != fields.level || saturated(rated) != fields.saturated) {
         error = say(words, QT_TRANSLATE_NOOP("report", "adres %1: poziom albo pasmo nie wynika ze słów czujki"),

@@ -18,6 +18,7 @@
 #include "survey/survey_comparison.h"
 #include "survey/survey_result.h"
 #include "survey/surveyed_addresses.h"
+#include "window/import_job.h"
 #include "window/import_summary.h"
 #include "window/sync_job.h"
 #include "workflows/message_sink.h"
@@ -37,6 +38,7 @@
 
 class Dongle_state_view;
 class QPrinter;
+class QProgressBar;
 class QStringListModel;
 class QTimer;
 
@@ -112,6 +114,9 @@ public:
     QPushButton* Button_history_sync = nullptr;
     // The synchronisation running off the window's thread, if one is.
     std::unique_ptr<Sync_job> sync_job;
+    // The import running off the window's thread, if one is, and its bar.
+    std::unique_ptr<Import_job> import_job;
+    QProgressBar* Progress_history_import = nullptr;
     // The survey the window added to it last, for the action the
     // technician records on that visit.
     Stored_survey last_stored{};
@@ -191,6 +196,11 @@ private:
     void watch_sync();
     QTimer* sync_watch = nullptr;
     std::string sync_url;
+    // Takes the running import's progress, and its tally once it is done.
+    void watch_import();
+    QTimer* import_watch = nullptr;
+    QString import_caption;
+    std::vector<Refused_file> import_refused_first;
     void show_box(const std::string& text, int icon);
     // The finished survey in words under the bar, and where its report was
     // saved when `saved_to` names the file.
@@ -250,6 +260,7 @@ private:
     // Says the store is damaged when a read met a damaged page; true then.
     bool said_damage(const History_store* store);
     void add_site_history(Report_details& details) const;
+    void bind_import();
     void import_into_store(const QStringList& paths);
     void show_import_summary(const Import_summary& summary);
     void store_history_change(const std::function<Store_problem(History_store&)>& change);

@@ -4,6 +4,7 @@
 #include "window/form_main.h"
 
 #include "hid/hid_communication.h"
+#include "history/store_engines.h"
 #include "window/dongle_state_view.h"
 #include "workflows/dongle_mode.h"
 
@@ -16,8 +17,15 @@ void TForm_main::closeEvent(QCloseEvent* event)
     // step, and the message loop then ends the tool.
     if (workflows_running > 0)
         closing = true;
-    // A synchronisation that runs is stopped: its server calls end within
-    // a tenth of a second, and this store keeps what it held.
+    // A synchronisation or an import that runs is stopped: server calls
+    // end within a tenth of a second, an import at its next file or entry,
+    // and the store keeps what each added.
+    if (import_job) {
+        import_job->stop();
+        stop_server_calls(true);
+        import_job.reset();
+        stop_server_calls(false);
+    }
     sync_job.reset();
     QWidget::closeEvent(event);
 }

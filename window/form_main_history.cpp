@@ -97,6 +97,7 @@ void TForm_main::bind_history()
     Splitter_history->setStretchFactor(1, 4);
     Splitter_history->setStretchFactor(2, 2);
     bind_sync();
+    bind_import();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (PageControl1->currentWidget() == TabSheet_history)
             run_guarded([this] { TabSheet_historyShow(); });
@@ -219,8 +220,8 @@ void TForm_main::TabSheet_historyShow()
         const QSignalBlocker quiet(DateEdit_due);
         DateEdit_due->setDate(QDate::currentDate().addDays(days_ahead_due));
     }
-    for (QPushButton* button : {Button_history_import, Button_history_import_folder})
-        button->setEnabled(!history_path.isEmpty());
+    Button_history_import->setEnabled(!history_path.isEmpty());
+    Button_history_import_folder->setEnabled(!history_path.isEmpty() && !import_job);
     // First the site typed for the survey, then the one chosen here.
     const QString chosen =
         ComboBox_history_site->count() > 0 ? ComboBox_history_site->currentText() : Edit_site->text().trimmed();

@@ -1,7 +1,8 @@
 // "Importuj raporty…" and "Importuj folder…" on the "Historia" tab: reports
-// and history files taken into the history store under a bar that moves
-// file by file, then what was added and what refused, and the tab read
-// afresh. The import cannot stop half-way, so its bar has no cancel button.
+// and history files taken into the history store off the window's thread,
+// under a bar beside the buttons that moves file by file, then what was
+// added and what refused, and the tab read afresh. Meanwhile the first
+// button stops the import, keeping what it added.
 #include "window/form_main.h"
 
 #include "exchange/history_import.h"
@@ -10,15 +11,15 @@
 #include "report/qt_text.h"
 #include "window/file_dialogs.h"
 #include "window/import_summary.h"
+#include "window/place_beside.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 
@@ -32,8 +33,24 @@ QString start_folder(const QString& last_used)
 
 } // namespace
 
+void TForm_main::bind_import()
+{
+    Progress_history_import = new QProgressBar;
+    Progress_history_import->setObjectName(QStringLiteral("Progress_history_import"));
+    Progress_history_import->setFormat(QStringLiteral("%v / %m"));
+    Progress_history_import->setAccessibleName(
+        translated_text(QT_TRANSLATE_NOOP("TForm_main", "Importowanie do historii badań")));
+    Progress_history_import->hide();
+    place_beside(Button_history_sync, Progress_history_import);
+}
+
 void TForm_main::Button_history_importClick()
 {
+    // While an import runs this button stops it.
+    if (import_job) {
+        import_job->stop();
+        return;
+    }
     const QStringList files =
         import_files_dialog
             ? import_files_dialog()
@@ -62,40 +79,53 @@ void TForm_main::Button_history_import_folderClick()
 
 void TForm_main::import_into_store(const QStringList& paths)
 {
-    if (history_path.isEmpty())
+    if (history_path.isEmpty() || import_job)
         return;
+    const std::string where = QDir::toNativeSeparators(history_path).toStdString();
     History_store* store = nullptr;
     if (const Store_problem problem = window_history(store, true)) {
-        show_message(survey_history_unreadable_text(problem, QDir::toNativeSeparators(history_path).toStdString(),
-                                                    translated_words));
+        show_message(survey_history_unreadable_text(problem, where, translated_words));
         return;
     }
-    std::vector<Refused_file> refused;
-    const QStringList files = files_to_import(paths, refused, translated_words);
-    Import_tally tally;
-    {
-        QProgressDialog progress(translated_text(QT_TRANSLATE_NOOP("TForm_main", "Importowanie do historii badań…")),
-                                 QString(), 0, 0, this);
-        progress.setWindowTitle(windowTitle());
-        progress.setWindowModality(Qt::WindowModal);
-        auto* bar = new QProgressBar(&progress);
-        bar->setFormat(QStringLiteral("%v / %m"));
-        progress.setBar(bar);
-        progress.setRange(0, static_cast<int>(files.size()));
-        // Held at the end until the summary replaces it.
-        progress.setAutoReset(false);
-        progress.setAutoClose(false);
-        progress.setMinimumDuration(0);
-        progress.setValue(0);
-        tally = import_into_history(
-            *store, files,
-            [&progress](int done, int) {
-                progress.setValue(done);
-                QCoreApplication::processEvents();
-            },
-            translated_words);
+    // The import's own connection: the window reads and adds through its
+    // own meanwhile.
+    History_store own;
+    if (const Store_problem problem = open_history(own, history_path)) {
+        show_message(survey_history_unreadable_text(problem, where, translated_words));
+        return;
     }
-    tally.refused.insert(tally.refused.begin(), refused.begin(), refused.end());
+    import_refused_first.clear();
+    QStringList files = files_to_import(paths, import_refused_first, translated_words);
+    const auto total = static_cast<int>(files.size());
+    import_job = std::make_unique<Import_job>(std::move(own), std::move(files), translated_words);
+    import_caption = Button_history_import->text();
+    Button_history_import->setText(translated_text(QT_TRANSLATE_NOOP("TForm_main", "Przerwij import")));
+    Button_history_import_folder->setEnabled(false);
+    Progress_history_import->setRange(0, total);
+    Progress_history_import->setValue(0);
+    Progress_history_import->show();
+    if (import_watch == nullptr) {
+        import_watch = new QTimer(this);
+        import_watch->setInterval(50);
+        connect(import_watch, &QTimer::timeout, this, &TForm_main::watch_import);
+    }
+    import_watch->start();
+}
+
+void TForm_main::watch_import()
+{
+    if (!import_job)
+        return;
+    Progress_history_import->setValue(import_job->files_done());
+    if (!import_job->done())
+        return;
+    import_watch->stop();
+    Import_tally tally = import_job->tally();
+    import_job.reset();
+    Progress_history_import->hide();
+    Button_history_import->setText(import_caption);
+    Button_history_import_folder->setEnabled(!history_path.isEmpty());
+    tally.refused.insert(tally.refused.begin(), import_refused_first.begin(), import_refused_first.end());
     show_import_summary(import_summary(tally, translated_words));
     TabSheet_historyShow();
     read_grid_locations();

@@ -5,6 +5,8 @@
 // the session only, never written anywhere.
 #include "window/form_main.h"
 
+#include "window/place_beside.h"
+
 #include "diagnostics/tool_settings.h"
 #include "history/history_sync.h"
 #include "history/server_connection.h"
@@ -16,28 +18,10 @@
 #include "survey/tool_version.h"
 
 #include <QApplication>
-#include <QBoxLayout>
 #include <QDir>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QTimer>
-
-namespace {
-
-// The box layout, at any depth below `layout`, that holds `widget` itself.
-QBoxLayout* layout_holding(QLayout* layout, QWidget* widget)
-{
-    if (layout == nullptr)
-        return nullptr;
-    if (layout->indexOf(widget) >= 0)
-        return qobject_cast<QBoxLayout*>(layout);
-    for (int index = 0; index < layout->count(); ++index)
-        if (QBoxLayout* found = layout_holding(layout->itemAt(index)->layout(), widget))
-            return found;
-    return nullptr;
-}
-
-} // namespace
 
 void TForm_main::bind_sync()
 {
@@ -49,11 +33,7 @@ void TForm_main::bind_sync()
                       "samych obiektów. Nic nie jest usuwane.")));
     Button_history_sync->setAccessibleDescription(Button_history_sync->toolTip());
     // Beside the import buttons, in their row.
-    if (QBoxLayout* row =
-            layout_holding(Button_history_import_folder->parentWidget()->layout(), Button_history_import_folder))
-        row->insertWidget(row->indexOf(Button_history_import_folder) + 1, Button_history_sync);
-    else if (QLayout* layout = Button_history_import_folder->parentWidget()->layout())
-        layout->addWidget(Button_history_sync);
+    place_beside(Button_history_import_folder, Button_history_sync);
     connect(Button_history_sync, &QPushButton::clicked, this,
             [this] { run_guarded([this] { Button_history_syncClick(); }); });
 }

@@ -264,10 +264,6 @@
         <translation>Import a folder into the survey history</translation>
     </message>
     <message>
-        <source>Importowanie do historii badań…</source>
-        <translation>Importing into the survey history…</translation>
-    </message>
-    <message>
         <source>CSV ze średnikami, dla arkusza z przecinkiem dziesiętnym (*.csv)</source>
         <translation>CSV with semicolons, for a spreadsheet with a decimal comma (*.csv)</translation>
     </message>
@@ -502,6 +498,14 @@
     <message>
         <source>Przerwij synchronizację</source>
         <translation>Stop the synchronisation</translation>
+    </message>
+    <message>
+        <source>Importowanie do historii badań</source>
+        <translation>Importing into the survey history</translation>
+    </message>
+    <message>
+        <source>Przerwij import</source>
+        <translation>Stop the import</translation>
     </message>
 </context>
 <context>
@@ -747,6 +751,10 @@
     <message>
         <source>Zachowano je w pliku %1; trafi do historii badań przy jej następnym otwarciu.</source>
         <translation>It is kept in the file %1 and goes into the survey history when it is next opened.</translation>
+    </message>
+    <message>
+        <source>Import przerwany po %1 z %2 plików; to, co dodał, zostaje. Ten sam import powtórzony doda resztę, niczego dwa razy.</source>
+        <translation>Import stopped after %1 of %2 files; what it added stays. The same import again adds the rest, nothing twice.</translation>
     </message>
 </context>
 <context>

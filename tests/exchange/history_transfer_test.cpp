@@ -233,6 +233,56 @@ TEST_F(History_transfer, TellsItsProgressAfterEachFile)
     EXPECT_EQ(tally.refused[0].path, in_scratch("3.json"));
 }
 
+// A stop between files, and one inside a history file: what was added
+// stays, the summary says where it stopped, and the same import again
+// adds the rest and nothing twice.
+TEST_F(History_transfer, AStoppedImportKeepsWhatItAddedAndTheSameImportAddsTheRest)
+{
+    const QString source_store = in_scratch("source.sqlite");
+    {
+        History_store store;
+        ASSERT_FALSE(store.open(source_store.toStdString()));
+        for (int survey = 0; survey < 3; ++survey)
+            ASSERT_FALSE(store.add(stored("Hala 2", "linia 1", survey)));
+    }
+    const QString history = in_scratch("hala-2.json");
+    ASSERT_EQ(run({"--export-history", "Hala 2", history, "--history-file", source_store}), 0) << err;
+    copy_fixture("older_survey.csv", "1.csv");
+    const QStringList files{in_scratch("1.csv"), history};
+
+    struct Case {
+        const char* name;
+        int asks_before_stop; // the stop is asked before each file and each entry
+        int files_done;
+        int surveys_added;
+    };
+    for (const Case& test : {Case{"before the first file", 0, 0, 0}, Case{"between the files", 1, 1, 1},
+                             Case{"after two of the history file's surveys", 4, 2, 3}}) {
+        SCOPED_TRACE(test.name);
+        const std::string path =
+            in_scratch(std::string("stopped-") + std::to_string(test.asks_before_stop) + ".sqlite").toStdString();
+        History_store store;
+        ASSERT_FALSE(store.open(path));
+        int asked = 0;
+        const Import_tally stopped = import_into_history(store, files, {}, as_written,
+                                                         [&asked, &test] { return asked++ >= test.asks_before_stop; });
+        EXPECT_TRUE(stopped.stopped);
+        EXPECT_EQ(stopped.files_done, test.files_done);
+        EXPECT_EQ(stopped.files_total, 2);
+        EXPECT_EQ(stopped.surveys_added, test.surveys_added);
+        EXPECT_EQ(store.survey_count(), test.surveys_added);
+        EXPECT_TRUE(import_tally_text(stopped).starts_with("Import przerwany po " + std::to_string(test.files_done) +
+                                                           " z 2 plików; to, co dodał, zostaje."))
+            << import_tally_text(stopped);
+
+        const Import_tally again = import_into_history(store, files);
+        EXPECT_FALSE(again.stopped);
+        EXPECT_EQ(again.surveys_added + test.surveys_added, 4);
+        EXPECT_EQ(again.surveys_known, 4 - again.surveys_added);
+        EXPECT_EQ(store.survey_count(), 4);
+    }
+}
+
 TEST_F(History_transfer, ExportImportExportGivesTheSameFile)
 {
     const QString first_store = in_scratch("first.sqlite");

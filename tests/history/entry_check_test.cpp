@@ -6,6 +6,7 @@
 #include "history/survey_id.h"
 #include "survey/kvr27_dust_data.h"
 #include "survey/rated_record.h"
+#include "tests/support/rated_record.h"
 #include "tests/support/test_surveys.h"
 
 #include <gtest/gtest.h>
@@ -17,19 +18,7 @@ namespace {
 constexpr std::int64_t now = 1'796'965'753; // 2026-12-11 05:09:13 UTC
 constexpr std::int64_t day = 86'400;
 
-KVR27_dust_data rated(int u0, int ur, int urc, int u)
-{
-    KVR27_dust_data record{};
-    record.present = true;
-    record.u0 = u0;
-    record.ur = ur;
-    record.urc = urc;
-    record.u = u;
-    record.t1 = 21;
-    record.t2 = 22;
-    record.compute_contamination();
-    return record;
-}
+using test_support::rated_record;
 
 // A survey as the tool writes one, with every kind of record it keeps.
 Stored_survey written_survey()
@@ -40,11 +29,11 @@ Stored_survey written_survey()
     result.start_run.state = Start_run_outcome::State::passed;
     result.start_run.judgement.c_low = 150;
     result.start_run.judgement.e_index = 2;
-    result.records[5] = rated(100, 1000, 500, 1000);        // recalibrated UR
-    result.records[6] = rated(100, 1000, 1000, 50);         // U below U0
-    result.records[7] = rated(2000, 1000, 1000, 950);       // saturated
-    result.records[8] = rated(0xFFFF, 0xFFFF, 0xFFFF, 140); // erased calibration: no level
-    result.records[9] = rated(1000, 2000, 2000, 950);       // U below U0, raised above the saturation word
+    result.records[5] = rated_record(100, 1000, 500, 1000);        // recalibrated UR
+    result.records[6] = rated_record(100, 1000, 1000, 50);         // U below U0
+    result.records[7] = rated_record(2000, 1000, 1000, 950);       // saturated
+    result.records[8] = rated_record(0xFFFF, 0xFFFF, 0xFFFF, 140); // erased calibration: no level
+    result.records[9] = rated_record(1000, 2000, 2000, 950);       // U below U0, raised above the saturation word
     result.not_heard[20] = true;
     return survey;
 }

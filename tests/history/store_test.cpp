@@ -7,6 +7,7 @@
 #include "history/stored_readings.h"
 #include "history/survey_id.h"
 #include "survey/colours.h"
+#include "tests/support/rated_record.h"
 #include "tests/support/test_server.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_surveys.h"
@@ -24,19 +25,7 @@ namespace {
 
 using Kind = Store_problem::Kind;
 
-KVR27_dust_data rated(int u0, int ur, int urc, int u)
-{
-    KVR27_dust_data record{};
-    record.present = true;
-    record.u0 = u0;
-    record.ur = ur;
-    record.urc = urc;
-    record.u = u;
-    record.t1 = 21;
-    record.t2 = 22;
-    record.compute_contamination();
-    return record;
-}
+using test_support::rated_record;
 
 Stored_survey survey_of(const std::string& site, std::int64_t utc_seconds, int level_at_4)
 {
@@ -49,7 +38,7 @@ Stored_survey survey_of(const std::string& site, std::int64_t utc_seconds, int l
     result.start_run.judgement.c_high = 1023;
     result.start_run.judgement.c_low = 150;
     result.start_run.judgement.e_index = 2;
-    result.records[9] = rated(0xFFFF, 0xFFFF, 0xFFFF, 140); // erased calibration: no level
+    result.records[9] = rated_record(0xFFFF, 0xFFFF, 0xFFFF, 140); // erased calibration: no level
     result.not_heard[20] = true;
     return stored;
 }

@@ -4,6 +4,7 @@
 #include "survey/colours.h"
 #include "survey/detector_band.h"
 #include "survey/record_phrase.h"
+#include "tests/support/rated_record.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,7 @@
 
 namespace {
 
-KVR27_dust_data rated(int u0, int ur, int urc, int u)
-{
-    KVR27_dust_data record{};
-    record.present = true;
-    record.u0 = u0;
-    record.ur = ur;
-    record.urc = urc;
-    record.u = u;
-    record.compute_contamination();
-    return record;
-}
+using test_support::rated_record;
 
 struct Band_case {
     const char* name;
@@ -35,34 +26,39 @@ struct Band_case {
 
 const Band_case band_cases[] = {
     {"Clean",
-     rated(100, 500, 1000, 150),
+     rated_record(100, 500, 1000, 150),
      Band::clean,
      "12%",
      false,
      {"czysta: 12%", "U0 = 100, UR = 500, URc = 1000, U = 150"}},
-    {"CleanAtThirty", rated(100, 1000, 1000, 370), Band::clean, "30%", false, {"czysta: 30%"}},
-    {"MediumFromThirtyOne", rated(100, 1000, 1000, 380), Band::medium, "31%", false, {"średnie zabrudzenie: 31%"}},
+    {"CleanAtThirty", rated_record(100, 1000, 1000, 370), Band::clean, "30%", false, {"czysta: 30%"}},
+    {"MediumFromThirtyOne",
+     rated_record(100, 1000, 1000, 380),
+     Band::medium,
+     "31%",
+     false,
+     {"średnie zabrudzenie: 31%"}},
     {"NeedsCleaning",
-     rated(90, 490, 1000, 400),
+     rated_record(90, 490, 1000, 400),
      Band::needs_cleaning,
      "77%",
      false,
      {"wymaga czyszczenia: 77%", "U = 400"}},
     {"RecalibratedSaysWhereUrCameFrom",
-     rated(100, 600, 450, 160),
+     rated_record(100, 600, 450, 160),
      Band::clean,
      "17%",
      false,
      {"UR = 450", "UR wzięte z URc"}},
-    {"NegativeLevelIsClean", rated(500, 100, 1000, 600), Band::clean, "-25%", false, {"czysta: -25%"}},
+    {"NegativeLevelIsClean", rated_record(500, 100, 1000, 600), Band::clean, "-25%", false, {"czysta: -25%"}},
     {"Saturated",
-     rated(110, 510, 1000, 950),
+     rated_record(110, 510, 1000, 950),
      Band::needs_cleaning,
      "nasycona",
      true,
      {"wymaga czyszczenia: odbiornik nasycony (U = 950, powyżej 900)", "U0 = 110"}},
     {"UnknownWhenCalibrationWordsAreEqual",
-     rated(0xFFFF, 0xFFFF, 0xFFFF, 140),
+     rated_record(0xFFFF, 0xFFFF, 0xFFFF, 140),
      Band::unknown,
      "?",
      false,
@@ -115,12 +111,12 @@ TEST(Record_phrase, SaysAddressLevelAndBandInOne)
         KVR27_dust_data record;
         const char* phrase;
     } cases[] = {
-        {4, rated(90, 490, 1000, 400), "adres 4, 77 %, wymaga czyszczenia"},
-        {0, rated(100, 500, 1000, 150), "adres 0, 12 %, czysta"},
-        {31, rated(100, 1000, 1000, 380), "adres 31, 31 %, średnie zabrudzenie"},
-        {7, rated(500, 100, 1000, 600), "adres 7, -25 %, czysta"},
-        {9, rated(110, 510, 1000, 950), "adres 9, nasycona, wymaga czyszczenia"},
-        {12, rated(0xFFFF, 0xFFFF, 0xFFFF, 140), "adres 12, poziom nieznany"},
+        {4, rated_record(90, 490, 1000, 400), "adres 4, 77 %, wymaga czyszczenia"},
+        {0, rated_record(100, 500, 1000, 150), "adres 0, 12 %, czysta"},
+        {31, rated_record(100, 1000, 1000, 380), "adres 31, 31 %, średnie zabrudzenie"},
+        {7, rated_record(500, 100, 1000, 600), "adres 7, -25 %, czysta"},
+        {9, rated_record(110, 510, 1000, 950), "adres 9, nasycona, wymaga czyszczenia"},
+        {12, rated_record(0xFFFF, 0xFFFF, 0xFFFF, 140), "adres 12, poziom nieznany"},
         {30, absent_record(), "adres 30, nieobecna"},
     };
     for (const auto& entry : cases)

@@ -21,10 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -304,30 +303,28 @@ TEST_F(History_tab, ImportedReportsAreSummedUpAndShownInTheTab)
     show_history_tab();
     ASSERT_TRUE(control<QPushButton>("Button_history_import_folder")->isEnabled());
 
-    // The bar as the import shows it, looked at from inside the import.
-    bool modal = false;
-    bool cancel_button = true;
-    int maximum = -1;
+    // The import runs off the window's thread: the bar shows beside the
+    // buttons, the first button stops it meanwhile, and the window answers.
+    auto* import = control<QPushButton>("Button_history_import");
+    auto* folder_button = control<QPushButton>("Button_history_import_folder");
+    auto* bar = control<QProgressBar>("Progress_history_import");
+    const QString caption = import->text();
     QString last_shown;
-    QTimer::singleShot(0, &form, [&] {
-        auto* progress = form.findChild<QProgressDialog*>();
-        ASSERT_NE(progress, nullptr);
-        modal = progress->isModal();
-        cancel_button = progress->findChild<QPushButton*>() != nullptr;
-        maximum = progress->maximum();
-        auto* bar = progress->findChild<QProgressBar*>();
-        ASSERT_NE(bar, nullptr);
-        QObject::connect(bar, &QProgressBar::valueChanged, [bar, &last_shown] { last_shown = bar->text(); });
-    });
+    QObject::connect(bar, &QProgressBar::valueChanged, [bar, &last_shown] { last_shown = bar->text(); });
     click("Button_history_import_folder");
-    EXPECT_TRUE(modal);
-    EXPECT_FALSE(cancel_button) << "nothing would stop the import";
-    EXPECT_EQ(maximum, 3);
+    EXPECT_EQ(import->text(), QStringLiteral("Przerwij import"));
+    EXPECT_FALSE(folder_button->isEnabled());
+    EXPECT_TRUE(bar->isVisibleTo(&form));
+    EXPECT_EQ(bar->maximum(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&summaries] { return summaries.size() == 1; }, 10000));
     EXPECT_EQ(last_shown, QStringLiteral("3 / 3"));
+    EXPECT_EQ(import->text(), caption);
+    EXPECT_TRUE(folder_button->isEnabled());
+    EXPECT_FALSE(bar->isVisibleTo(&form));
 
     click("Button_history_import");
+    ASSERT_TRUE(QTest::qWaitFor([&summaries] { return summaries.size() == 2; }, 10000));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    ASSERT_EQ(summaries.size(), 2u);
     EXPECT_EQ(summaries[0].text, "Przeczytane pliki: 2, dodane badania: 1, już znane: 1, odrzucone pliki: 1.");
     EXPECT_TRUE(summaries[0].warning);
     EXPECT_TRUE(
@@ -344,6 +341,48 @@ TEST_F(History_tab, ImportedReportsAreSummedUpAndShownInTheTab)
     ASSERT_GE(imported, 0);
     sites->setCurrentIndex(imported);
     EXPECT_EQ(column_of(detectors(), 0), (QStringList{"1"}));
+}
+
+// An import of many files stopped with its button, and another ended by
+// closing the window: each stops part way, keeps what it added, and the
+// window is not held.
+TEST_F(History_tab, AnImportStopsAtItsButtonAndWhenTheWindowCloses)
+{
+    const std::filesystem::path folder = scratch.path() / "many";
+    std::filesystem::create_directories(folder);
+    Report_details details{"Hala D", "Jan", std::nullopt};
+    details.survey_id = new_survey_id();
+    std::string error;
+    const QString first = QString::fromStdString((folder / "0000.json").string());
+    ASSERT_TRUE(write_report_file(first, survey_of("Hala D", "linia 1", now - day).result, details, error)) << error;
+    constexpr int files = 2000;
+    for (int copy = 1; copy < files; ++copy)
+        std::filesystem::copy_file(first.toStdString(), folder / (std::to_string(10000 + copy) + ".json"));
+
+    std::vector<Import_summary> summaries;
+    form.import_summary_box = [&summaries](const Import_summary& summary) { summaries.push_back(summary); };
+    form.import_folder_dialog = [&folder] { return QString::fromStdString(folder.string()); };
+    show_history_tab();
+    click("Button_history_import_folder");
+    ASSERT_NE(form.import_job, nullptr);
+    click("Button_history_import");
+    ASSERT_TRUE(QTest::qWaitFor([&summaries] { return summaries.size() == 1; }, 10000));
+    const std::string stopped = summaries[0].text;
+    const std::string said = "Import przerwany po ";
+    ASSERT_TRUE(stopped.starts_with(said)) << stopped;
+    std::size_t digits = 0;
+    EXPECT_LT(std::stoi(stopped.substr(said.size()), &digits), files) << stopped;
+    EXPECT_EQ(stopped.find(" z 2000 plików;"), said.size() + digits) << stopped;
+
+    click("Button_history_import_folder");
+    ASSERT_NE(form.import_job, nullptr);
+    form.close();
+    EXPECT_EQ(form.import_job, nullptr) << "the close waits for the import's stop";
+    QTest::qWait(100);
+    EXPECT_EQ(summaries.size(), 1u) << "nothing said after the close";
+    History_store store;
+    ASSERT_FALSE(store.open(form.history_path.toStdString()));
+    EXPECT_LE(store.survey_count("Hala D", "linia 1"), 1) << "one survey, in 2000 copies of its report";
 }
 
 class Damaged_history_tab : public Window_test {
