@@ -107,7 +107,7 @@ int main(int argc, char** argv)
             Report_details details;
             details.site = "Hala " + std::to_string(report % 10);
             details.survey_id = new_survey_id();
-            const Stored_survey survey = bench::monthly_survey(details.site, report, scatter);
+            const Stored_survey survey = bench::monthly_survey(details.site, report / 10, scatter);
             const QString path = QString::fromStdString(
                 (folder / ("report-" + std::to_string(report) + (report % 2 != 0 ? ".csv" : ".json"))).string());
             if (!write_report_file(path, survey.result, details, error)) {

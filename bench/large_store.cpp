@@ -22,11 +22,13 @@ std::uint32_t next(std::uint32_t& state)
 Stored_survey monthly_survey(const std::string& site, int visit, std::uint32_t& scatter)
 {
     constexpr std::int64_t day = 86'400;
+    // From May 2014 on: a store's surveys lie in the past (the store takes
+    // none dated later than a day from now), for up to 150 visits.
     Stored_survey stored;
     stored.id = new_survey_id();
     stored.site = site;
     stored.technician = "Jan Kowalski";
-    stored.result.when = {1'700'000'000 + visit * 30 * day, 60};
+    stored.result.when = {1'400'000'000 + visit * 30 * day, 60};
     stored.result.cl = 4;
     stored.result.start_run.state = Start_run_outcome::State::passed;
     stored.result.tool_version = "4.0";

@@ -64,8 +64,18 @@ std::vector<std::string> History_store::sites() const
         return names;
     // A site is one the store holds a survey of: a location or an action
     // left of a site whose surveys were all placed elsewhere makes none.
+    // The sites of the surveys' own come from the index by site, each kept
+    // at its first survey that was never placed (not every survey checked,
+    // as the view would); then the sites of the latest placements, few.
     Statement statement(connection,
-                        "SELECT DISTINCT placed_site FROM placed_surveys WHERE placed_site <> '' ORDER BY 1");
+                        "SELECT c.site FROM (SELECT DISTINCT site FROM surveys WHERE site <> '') c"
+                        " WHERE EXISTS (SELECT 1 FROM surveys s WHERE s.site = c.site"
+                        " AND NOT EXISTS (SELECT 1 FROM placements p WHERE p.survey = s.id))"
+                        " UNION"
+                        " SELECT p.site FROM placements p JOIN surveys s ON s.id = p.survey"
+                        " WHERE p.site <> '' AND p.id = (SELECT q.id FROM placements q WHERE q.survey = p.survey"
+                        " ORDER BY q.placed_utc_seconds DESC, q.id DESC LIMIT 1)"
+                        " ORDER BY 1");
     while (statement.step() == Statement::result_row)
         names.push_back(statement.text(0));
     return names;
