@@ -18,6 +18,7 @@
 #include "survey/survey_comparison.h"
 #include "survey/survey_result.h"
 #include "survey/surveyed_addresses.h"
+#include "window/history_read_job.h"
 #include "window/import_job.h"
 #include "window/import_summary.h"
 #include "window/sync_job.h"
@@ -117,6 +118,11 @@ public:
     // The import running off the window's thread, if one is, and its bar.
     std::unique_ptr<Import_job> import_job;
     QProgressBar* Progress_history_import = nullptr;
+    // The read of what "Historia" shows, while one is waited for, and its
+    // button that stops waiting for it (shown once a read takes long).
+    std::unique_ptr<History_read_job> history_read;
+    QPushButton* Button_history_stop_reading = nullptr;
+    void Button_history_stop_readingClick();
     // The survey the window added to it last, for the action the
     // technician records on that visit.
     Stored_survey last_stored{};
@@ -258,7 +264,24 @@ private:
     void show_history_problem(const std::string& text);
     void ask_to_set_aside(const Store_problem& problem);
     // Says the store is damaged when a read met a damaged page; true then.
-    bool said_damage(const History_store* store);
+    bool said_damage(bool seen);
+    // What "Historia" shows, read on the reader connection off the
+    // window's thread; nothing when the technician stopped waiting or the
+    // window closed meanwhile.
+    std::optional<History_view> read_history_view(bool with_sites, const std::string& site);
+    void show_reading(bool reading);
+    void show_site_lines();
+    // A read asked for while one runs comes once that one has ended.
+    void read_history_again_later();
+    bool history_read_again = false;
+    // Ends the reads nobody waits for any more (joins them).
+    void stop_history_reads();
+    std::vector<std::unique_ptr<History_read_job>> stopped_reads;
+    // The reader's connection between reads, and which opening of the
+    // window's own connection it follows.
+    History_store history_reader;
+    int history_reader_of = 0;
+    mutable int history_store_opening = 0;
     void add_site_history(Report_details& details) const;
     void bind_import();
     void import_into_store(const QStringList& paths);

@@ -17,16 +17,18 @@ void TForm_main::closeEvent(QCloseEvent* event)
     // step, and the message loop then ends the tool.
     if (workflows_running > 0)
         closing = true;
-    // A synchronisation or an import that runs is stopped: server calls
-    // end within a tenth of a second, an import at its next file or entry,
-    // and the store keeps what each added.
-    if (import_job) {
-        import_job->stop();
+    // A synchronisation, an import or a read of the history that runs is
+    // stopped: server calls end within a tenth of a second, an import at
+    // its next file or entry, and the store keeps what each added.
+    if (import_job || sync_job || history_read || !stopped_reads.empty()) {
+        if (import_job)
+            import_job->stop();
         stop_server_calls(true);
         import_job.reset();
+        stop_history_reads();
+        sync_job.reset();
         stop_server_calls(false);
     }
-    sync_job.reset();
     QWidget::closeEvent(event);
 }
 

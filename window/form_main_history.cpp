@@ -17,12 +17,14 @@
 #include "report/qt_text.h"
 #include "survey/detector_band.h"
 #include "window/history_plot_widget.h"
+#include "window/place_beside.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
 #include <QDir>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +35,9 @@
 #include <QStringListModel>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
+
+#include <chrono>
 
 namespace {
 
@@ -98,6 +103,14 @@ void TForm_main::bind_history()
     Splitter_history->setStretchFactor(2, 2);
     bind_sync();
     bind_import();
+    Button_history_stop_reading =
+        new QPushButton(translated_text(QT_TRANSLATE_NOOP("TForm_main", "Przerwij wczytywanie")));
+    Button_history_stop_reading->setObjectName(QStringLiteral("Button_history_stop_reading"));
+    Button_history_stop_reading->setAutoDefault(false);
+    Button_history_stop_reading->hide();
+    place_beside(Progress_history_import, Button_history_stop_reading);
+    connect(Button_history_stop_reading, &QPushButton::clicked, this,
+            [this] { run_guarded([this] { Button_history_stop_readingClick(); }); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (PageControl1->currentWidget() == TabSheet_history)
             run_guarded([this] { TabSheet_historyShow(); });
@@ -195,15 +208,19 @@ void TForm_main::ask_to_set_aside(const Store_problem& problem)
     if (!yes)
         return;
     history_store.close();
+    // A connection still open on the file would keep it from being renamed
+    // on Windows.
+    stop_history_reads();
+    history_reader.close();
     std::string error;
     if (!set_aside_damaged_store(history_path.toStdString(), survey_time_now().utc_seconds, error))
         show_message(fill(translated_words(QT_TRANSLATE_NOOP("TForm_main", "Nie udało się odłożyć pliku %1: %2")),
                           {native(history_path), error}));
 }
 
-bool TForm_main::said_damage(const History_store* store)
+bool TForm_main::said_damage(bool seen)
 {
-    if (store == nullptr || !store->damage_seen())
+    if (!seen)
         return false;
     // What was read is not the whole history: none of it is shown.
     const Store_problem damaged{Store_problem::Kind::damaged, "database disk image is malformed"};
@@ -211,8 +228,94 @@ bool TForm_main::said_damage(const History_store* store)
     return true;
 }
 
+std::optional<History_view> TForm_main::read_history_view(bool with_sites, const std::string& site)
+{
+    std::erase_if(stopped_reads, [](const std::unique_ptr<History_read_job>& job) { return job->done(); });
+    // The reader follows the window's own connection: a store opened
+    // afresh (another path, a file set aside) is read afresh too.
+    if (history_reader_of != history_store_opening) {
+        history_reader.close();
+        history_reader_of = history_store_opening;
+    }
+    const auto password = server_passwords.find(history_path);
+    history_read = std::make_unique<History_read_job>(
+        std::move(history_reader), history_path.toStdString(),
+        password != server_passwords.end() ? password->second : std::string(), with_sites, site, translated_words);
+    // Most reads end at once and are simply waited for; a longer one lets
+    // the window's messages in until it ends, is stopped or the window
+    // closes (either takes the job away).
+    constexpr std::chrono::milliseconds read_at_once{300};
+    if (!history_read->wait_for(read_at_once)) {
+        show_reading(true);
+        QEventLoop waiting;
+        QTimer look;
+        look.setInterval(20);
+        connect(&look, &QTimer::timeout, &waiting, [this, &waiting] {
+            if (!history_read || history_read->done())
+                waiting.quit();
+        });
+        look.start();
+        waiting.exec();
+        show_reading(false);
+    }
+    if (!history_read)
+        return std::nullopt;
+    History_view view = history_read->view();
+    history_reader = history_read->take_reader();
+    history_read.reset();
+    if (view.problem)
+        history_reader.close();
+    return view;
+}
+
+void TForm_main::show_reading(bool reading)
+{
+    if (reading)
+        show_history_problem(translated_words(QT_TRANSLATE_NOOP("TForm_main", "Wczytywanie historii badań…")));
+    Button_history_stop_reading->setVisible(reading);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{ComboBox_history_site, ComboBox_history_line, Splitter_history, DateEdit_due})
+        control->setEnabled(!reading);
+}
+
+void TForm_main::Button_history_stop_readingClick()
+{
+    if (!history_read)
+        return;
+    // The read ends on its own (at the latest at the server's call limit)
+    // with nobody waiting for it.
+    stopped_reads.push_back(std::move(history_read));
+    history_lines.clear();
+    show_site_lines();
+    show_history_problem(translated_words(QT_TRANSLATE_NOOP(
+        "TForm_main", "Wczytywanie historii badań przerwane. Wybierz obiekt albo pokaż kartę ponownie, aby "
+                      "spróbować jeszcze raz.")));
+}
+
+void TForm_main::stop_history_reads()
+{
+    if (history_read)
+        stopped_reads.push_back(std::move(history_read));
+    stopped_reads.clear();
+}
+
+void TForm_main::read_history_again_later()
+{
+    if (history_read_again)
+        return;
+    history_read_again = true;
+    QTimer::singleShot(0, this, [this] {
+        history_read_again = false;
+        run_guarded([this] { TabSheet_historyShow(); });
+    });
+}
+
 void TForm_main::TabSheet_historyShow()
 {
+    if (history_read) {
+        read_history_again_later();
+        return;
+    }
     if (!history_tab_ready) {
         history_tab_ready = true;
         for (const char* kind : action_kinds)
@@ -225,7 +328,7 @@ void TForm_main::TabSheet_historyShow()
     // First the site typed for the survey, then the one chosen here.
     const QString chosen =
         ComboBox_history_site->count() > 0 ? ComboBox_history_site->currentText() : Edit_site->text().trimmed();
-    std::vector<std::string> sites;
+    History_view view;
     {
         History_store* store = nullptr;
         Store_problem problem = window_history(store, false);
@@ -233,15 +336,20 @@ void TForm_main::TabSheet_historyShow()
             ask_to_set_aside(problem);
             problem = window_history(store, false);
         }
+        if (!problem && store != nullptr) {
+            std::optional<History_view> read = read_history_view(true, chosen.toStdString());
+            if (!read)
+                return;
+            view = std::move(*read);
+            problem = view.problem;
+        }
         if (problem)
             show_history_problem(survey_history_unreadable_text(problem, native(history_path), translated_words));
-        else if (store != nullptr)
-            sites = store->sites();
-        if (!problem && said_damage(store)) {
-            sites.clear();
+        if (!problem && said_damage(view.damage_seen)) {
+            view = {};
             problem.kind = Store_problem::Kind::damaged;
         }
-        if (!problem && sites.empty())
+        if (!problem && view.sites.empty())
             show_history_problem(translated_words(
                 QT_TRANSLATE_NOOP("TForm_main", "Historia badań nie zawiera jeszcze żadnego obiektu.")));
         else if (!problem)
@@ -250,22 +358,37 @@ void TForm_main::TabSheet_historyShow()
     {
         const QSignalBlocker quiet(ComboBox_history_site);
         ComboBox_history_site->clear();
-        for (const std::string& site : sites)
+        for (const std::string& site : view.sites)
             ComboBox_history_site->addItem(utf8(site));
-        ComboBox_history_site->setCurrentIndex(std::max(0, ComboBox_history_site->findText(chosen)));
+        ComboBox_history_site->setCurrentIndex(std::max(0, ComboBox_history_site->findText(utf8(view.site))));
     }
-    ComboBox_history_siteChange();
+    history_lines = std::move(view.lines);
+    show_site_lines();
 }
 
 void TForm_main::ComboBox_history_siteChange()
 {
+    if (history_read) {
+        read_history_again_later();
+        return;
+    }
     history_lines.clear();
     const std::string site = ComboBox_history_site->currentText().toStdString();
     History_store* store = nullptr;
-    if (!site.empty() && !window_history(store, false) && store != nullptr)
-        history_lines = site_history(*store, site);
-    if (said_damage(store))
-        history_lines.clear();
+    if (!site.empty() && !window_history(store, false) && store != nullptr) {
+        std::optional<History_view> read = read_history_view(false, site);
+        if (!read)
+            return;
+        if (read->problem)
+            show_history_problem(survey_history_unreadable_text(read->problem, native(history_path), translated_words));
+        else if (!said_damage(read->damage_seen))
+            history_lines = std::move(read->lines);
+    }
+    show_site_lines();
+}
+
+void TForm_main::show_site_lines()
+{
     {
         const QString chosen = ComboBox_history_line->currentText();
         const QSignalBlocker quiet(ComboBox_history_line);

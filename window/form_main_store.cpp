@@ -56,6 +56,7 @@ Store_problem TForm_main::window_history(History_store*& store, bool making) con
     if (on_file)
         add_pending_surveys(history_store, history_path);
     history_store_at = history_path;
+    ++history_store_opening;
     store = &history_store;
     return {};
 }

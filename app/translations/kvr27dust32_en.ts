@@ -507,6 +507,18 @@
         <source>Przerwij import</source>
         <translation>Stop the import</translation>
     </message>
+    <message>
+        <source>Przerwij wczytywanie</source>
+        <translation>Stop reading</translation>
+    </message>
+    <message>
+        <source>Wczytywanie historii badań…</source>
+        <translation>Reading the survey history…</translation>
+    </message>
+    <message>
+        <source>Wczytywanie historii badań przerwane. Wybierz obiekt albo pokaż kartę ponownie, aby spróbować jeszcze raz.</source>
+        <translation>Reading the survey history was stopped. Choose a site or show the tab again to try once more.</translation>
+    </message>
 </context>
 <context>
     <name>app</name>

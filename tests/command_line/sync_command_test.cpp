@@ -15,8 +15,11 @@
 #include "tests/support/test_surveys.h"
 #include "tests/support/window_fixture.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -296,6 +299,58 @@ TEST_F(Sync_window, ClosingTheWindowStopsASynchronisationWithAStalledServer)
     History_store laptop;
     ASSERT_FALSE(laptop.open(mine));
     EXPECT_EQ(laptop.survey_count(), 1) << "this store keeps what it held";
+}
+
+// The window's history on a server whose surveys another connection holds:
+// the tab says it reads and the window answers meanwhile; its button ends
+// the wait, and a close during the next read returns at once.
+TEST_F(Sync_window, AReadOfTheHistoryThatWaitsOnTheServerIsStoppedOrEndedByTheClose)
+{
+    set_simulated_line(false);
+    std::string why;
+    const std::string server_url = test_support::fresh_server_database(why);
+    ASSERT_FALSE(server_url.empty()) << why;
+    {
+        History_store server;
+        ASSERT_FALSE(server.open(server_url));
+        ASSERT_FALSE(server.add(survey_at("Hala A", 30)));
+    }
+    form.history_path = QString::fromStdString(server_url);
+    form.PageControl1->setCurrentWidget(form.TabSheet_history);
+    ASSERT_EQ(form.ComboBox_history_site->count(), 1) << "read while nothing holds the server";
+
+    set_server_call_limit(600);
+    PGconn* holder = PQconnectdb(server_url.c_str());
+    ASSERT_EQ(PQstatus(holder), CONNECTION_OK);
+    PQclear(PQexec(holder, "BEGIN; LOCK TABLE surveys IN ACCESS EXCLUSIVE MODE"));
+    QString shown_while_reading;
+    bool stop_offered = false;
+    bool window_answered = false;
+    QTimer::singleShot(600, &form, [&] {
+        shown_while_reading = form.Label_history_problem->text();
+        stop_offered = form.Button_history_stop_reading->isVisibleTo(&form);
+        window_answered = true;
+        form.Button_history_stop_reading->click();
+    });
+    form.TabSheet_historyShow();
+    EXPECT_TRUE(window_answered);
+    EXPECT_EQ(shown_while_reading, QStringLiteral("Wczytywanie historii badań…"));
+    EXPECT_TRUE(stop_offered);
+    EXPECT_TRUE(form.Label_history_problem->text().startsWith(QStringLiteral("Wczytywanie historii badań przerwane.")))
+        << form.Label_history_problem->text().toStdString();
+    EXPECT_FALSE(form.Button_history_stop_reading->isVisibleTo(&form));
+    EXPECT_EQ(form.Table_history->rowCount(), 0) << "nothing shown of a read not ended";
+
+    QTimer::singleShot(600, &form, [&] { form.close(); });
+    form.TabSheet_historyShow();
+    EXPECT_EQ(form.history_read, nullptr) << "the close ended the read";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    PQfinish(holder);
+    set_server_call_limit(default_server_call_limit_seconds);
+
+    form.TabSheet_historyShow();
+    EXPECT_EQ(form.ComboBox_history_site->count(), 1) << "read again once the server answers";
+    EXPECT_GT(form.Table_history->rowCount(), 0);
 }
 #endif
 
