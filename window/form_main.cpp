@@ -83,6 +83,11 @@ TForm_main::TForm_main(QWidget* parent) : QWidget(parent)
 TForm_main::~TForm_main()
 {
     set_workflow_stop_check({});
+    // The service view held out of the window is no child of it.
+    if (TabSheet1->parent() == nullptr)
+        delete TabSheet1;
+    if (Panel7->parent() == nullptr)
+        delete Panel7;
 }
 
 // The form holds the controls, their layout and the captions seen only
@@ -130,12 +135,12 @@ void TForm_main::finish_table_tab()
         Label_step_address->fontMetrics().horizontalAdvance(QStringLiteral("adres 31 / 31 ")));
 
     Grid->setRowCount(grid_rows);
-    Grid->setColumnCount(grid_column::count);
+    Grid->setColumnCount(grid_shown.count());
     Grid->verticalHeader()->hide();
     Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Grid->verticalHeader()->setDefaultSectionSize(grid_row_height);
     Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Grid->setHorizontalHeaderLabels(QStringList(grid_column::count, QString()));
+    Grid->setHorizontalHeaderLabels(QStringList(grid_shown.count(), QString()));
     // The columns are as wide as their texts and titles, and the last one
     // shown takes the rest of the window's width; the rows shrink to fit
     // all 32 on a laptop's screen, down to what their text needs.
@@ -148,7 +153,7 @@ void TForm_main::finish_table_tab()
     // title row.
     const QBrush fixed_look = palette().button();
     for (int row = 0; row < grid_rows; ++row)
-        for (int column = 0; column < grid_column::count; ++column) {
+        for (int column = 0; column < Grid->columnCount(); ++column) {
             auto* item = new QTableWidgetItem;
             if (column == grid_column::address) {
                 item->setFlags(Qt::ItemIsEnabled);
@@ -156,8 +161,6 @@ void TForm_main::finish_table_tab()
             }
             Grid->setItem(row, column, item);
         }
-    for (int column = grid_column::first_comparison; column < grid_column::count; ++column)
-        Grid->setColumnHidden(column, true);
     Grid->setItemDelegate(new Grid_cell_delegate(Grid));
 
     const struct {
@@ -264,9 +267,8 @@ void TForm_main::showEvent(QShowEvent* event)
 
 void TForm_main::FormShow()
 {
-    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet1), false);
+    hold_out_service_view();
     PageControl1->setCurrentWidget(TabSheet2);
-    Panel7->hide();
 }
 
 int TForm_main::cl_value() const

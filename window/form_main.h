@@ -18,6 +18,7 @@
 #include "survey/survey_comparison.h"
 #include "survey/survey_result.h"
 #include "survey/surveyed_addresses.h"
+#include "window/grid_columns.h"
 #include "window/history_read_job.h"
 #include "window/import_job.h"
 #include "window/import_summary.h"
@@ -38,6 +39,7 @@
 #include <vector>
 
 class Dongle_state_view;
+class QBoxLayout;
 class QPrinter;
 class QProgressBar;
 class QStringListModel;
@@ -71,6 +73,12 @@ public:
     // The record of every address as the survey left it, one per row of
     // the grid; and the words the "Solo" fields show.
     std::array<KVR27_dust_data, surveyed_addresses> records{};
+    // The grid holds only the columns it shows (window/grid_columns.h):
+    // showing or hiding the words or the comparison makes the columns past
+    // the contamination cell afresh. Before the first survey the grid shows
+    // nine empty, untitled columns; from then on the words only in the
+    // service view.
+    Grid_shown grid_shown{true, false};
     Detector_words solo_words{};
 
     // Shows a modal message box with an OK button by default; a test puts
@@ -218,6 +226,13 @@ private:
     bool asking_to_stop = false;
 
     void finish_solo_tab();
+    // The service view, out of the window until the access code is given.
+    void hold_out_service_view();
+    void put_back_service_view();
+    QString solo_caption;
+    QWidget* service_panel_parent = nullptr;
+    QBoxLayout* service_panel_row = nullptr;
+    int service_panel_place = -1;
     void finish_table_tab();
     void bind_handlers();
     void bind_click(QPushButton* button, void (TForm_main::*handler)());
@@ -233,6 +248,17 @@ private:
 
     int cl_value() const;
     void set_grid_columns(bool service_view);
+    bool grid_titled = false; // the titles stand once a survey filled the grid
+    // The words each address's row shows in the service view: a detector
+    // gone in a later survey leaves its last words there.
+    std::array<std::array<QString, 6>, surveyed_addresses> grid_words{};
+    // Shows the words and the comparison as asked; `refill` writes what
+    // the shown columns show.
+    void arrange_grid(bool words, bool compared, bool refill);
+    void fill_shown_cells();
+    // Writes column `own_column` (a grid_column number) of the address's
+    // row, when the grid shows it.
+    void set_grid_cell(int address, int own_column, const QString& content);
     void set_mode(int mode, int times);
     void read_single_value(int value_number);
     void show_record_row(int address);

@@ -101,7 +101,7 @@ void TForm_main::name_controls()
     // each says what it is from the start.
     const QStringList titles = grid_titles();
     for (int column = 0; column < Grid->columnCount(); ++column)
-        Grid->horizontalHeaderItem(column)->setData(Qt::AccessibleTextRole, titles.value(column));
+        Grid->horizontalHeaderItem(column)->setData(Qt::AccessibleTextRole, titles.value(grid_shown.own_of(column)));
     for (int address = 0; address < Grid->rowCount(); ++address) {
         // The row titles are hidden, yet read out: as the address, not the
         // row's number that counts from 1.

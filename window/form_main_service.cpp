@@ -3,10 +3,13 @@
 // diagnostic log only.
 #include "window/form_main.h"
 
+#include "window/place_beside.h"
+
 #include "survey/texts.h"
 #include "workflows/dongle_mode.h"
 #include "workflows/service_commands.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -20,12 +23,40 @@ const QString access_code = QStringLiteral("tovrik582");
 
 } // namespace
 
+// Until the access code is given the service view is not in the window
+// at all: the "Solo" tab and the service panel of "Ustawienia" stand out of
+// its widget tree, where no key, click, screen reader or its actions reach
+// them (a hidden tab or panel would still be in the accessibility tree,
+// and its buttons would still take an action).
+void TForm_main::hold_out_service_view()
+{
+    if (TabSheet1->parent() == nullptr)
+        return;
+    solo_caption = PageControl1->tabText(PageControl1->indexOf(TabSheet1));
+    PageControl1->removeTab(PageControl1->indexOf(TabSheet1));
+    TabSheet1->setParent(nullptr);
+    service_panel_row = layout_holding(Panel7->parentWidget()->layout(), Panel7);
+    service_panel_place = service_panel_row != nullptr ? service_panel_row->indexOf(Panel7) : -1;
+    service_panel_parent = Panel7->parentWidget();
+    Panel7->setParent(nullptr);
+}
+
+void TForm_main::put_back_service_view()
+{
+    if (TabSheet1->parent() != nullptr)
+        return;
+    PageControl1->insertTab(0, TabSheet1, solo_caption);
+    Panel7->setParent(service_panel_parent);
+    if (service_panel_row != nullptr)
+        service_panel_row->insertWidget(service_panel_place, Panel7);
+    Panel7->show();
+}
+
 void TForm_main::Button7Click()
 {
     if (MaskEdit1->text() != access_code)
         return;
-    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet1), true);
-    Panel7->show();
+    put_back_service_view();
 }
 
 void TForm_main::CheckBox_advClick()

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -49,11 +50,6 @@ const char* const comparison_titles[] = {
 void set_position(QProgressBar* bar, int position)
 {
     bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
-}
-
-void set_cell(QTableWidget* grid, int column, int row, const QString& content)
-{
-    grid->item(row - 1, column)->setText(content);
 }
 
 // Gives the record buttons back on every way out of the survey.
@@ -174,32 +170,26 @@ QStringList grid_titles()
 
 void TForm_main::fill_grid()
 {
-    Grid->setHorizontalHeaderLabels(grid_titles());
     for (int row = 1; row <= Grid->rowCount(); ++row) {
         const KVR27_dust_data& record = records[static_cast<std::size_t>(row - 1)];
-        set_cell(Grid, 0, row, QString::asprintf("%i", row - 1));
+        set_grid_cell(row - 1, grid_column::address, QString::asprintf("%i", row - 1));
+        set_grid_cell(row - 1, 1, translated_text(record.present ? text::present : text::absent));
         if (record.present) {
-            set_cell(Grid, 1, row, translated_text(text::present));
             const int words[] = {record.u0, record.ur, record.urc, record.u, record.t1, record.t2};
-            for (int column = grid_column::first_word; column < grid_column::first_comparison; ++column)
-                set_cell(Grid, column, row, QString::asprintf("%i", words[column - grid_column::first_word]));
-        } else {
-            set_cell(Grid, 1, row, translated_text(text::absent));
+            for (std::size_t word = 0; word < std::size(words); ++word)
+                grid_words[static_cast<std::size_t>(row - 1)][word] = QString::asprintf("%i", words[word]);
         }
         show_record_row(row - 1);
     }
-    show_comparison();
-    for (int address = 0; address < Grid->rowCount(); ++address)
-        name_grid_cells(address);
-    set_grid_columns(CheckBox_adv->isChecked());
+    grid_titled = true;
+    arrange_grid(CheckBox_adv->isChecked(), comparison.has_value(), true);
     Grid->viewport()->update();
 }
 
 void TForm_main::show_record_row(int address)
 {
     const KVR27_dust_data& record = records[static_cast<std::size_t>(address)];
-    const int row = address + 1;
-    set_cell(Grid, grid_column::contamination, row, utf8(level_text(record, translated_words)));
+    set_grid_cell(address, grid_column::contamination, utf8(level_text(record, translated_words)));
     show_record_colour(address);
     name_record_cell(address);
     std::string tip = fill(translated_words(QT_TRANSLATE_NOOP("TForm_main", "adres %1: %2")),
@@ -238,7 +228,17 @@ void TForm_main::show_record_colour(int address)
 
 void TForm_main::show_comparison()
 {
+    arrange_grid(grid_shown.words, comparison.has_value(), true);
+}
+
+// The cells that depend on what is shown: the words, the comparison, each
+// cell's tip and name.
+void TForm_main::fill_shown_cells()
+{
     for (int address = 0; address < surveyed_addresses; ++address) {
+        const auto& words = grid_words[static_cast<std::size_t>(address)];
+        for (std::size_t word = 0; word < words.size(); ++word)
+            set_grid_cell(address, grid_column::first_word + static_cast<int>(word), words[word]);
         QString cells[std::size(comparison_titles)];
         if (comparison) {
             const Detector_change& change = comparison->detectors[static_cast<std::size_t>(address)];
@@ -248,16 +248,50 @@ void TForm_main::show_comparison()
             cells[3] = utf8(forecast_text(change, translated_words));
         }
         for (std::size_t index = 0; index < std::size(cells); ++index)
-            set_cell(Grid, grid_column::first_comparison + static_cast<int>(index), address + 1, cells[index]);
+            set_grid_cell(address, grid_column::first_comparison + static_cast<int>(index), cells[index]);
+        show_record_row(address);
+        name_grid_cells(address);
     }
-    for (int column = grid_column::first_comparison; column < Grid->columnCount(); ++column)
-        Grid->setColumnHidden(column, !comparison);
 }
 
 void TForm_main::set_grid_columns(bool service_view)
 {
-    // The columns past the third are hidden, not removed: ticking the box
-    // again shows what the last survey wrote there.
-    for (int column = grid_column::first_word; column < grid_column::first_comparison; ++column)
-        Grid->setColumnHidden(column, !service_view);
+    arrange_grid(service_view, grid_shown.comparison, false);
+}
+
+void TForm_main::set_grid_cell(int address, int own_column, const QString& content)
+{
+    if (const int column = grid_shown.column_of(own_column); column >= 0)
+        Grid->item(address, column)->setText(content);
+}
+
+void TForm_main::arrange_grid(bool words, bool compared, bool refill)
+{
+    const Grid_shown wanted{words, compared};
+    if (wanted.words != grid_shown.words || wanted.comparison != grid_shown.comparison) {
+        // The columns past the contamination cell are made afresh; their
+        // texts come again from the records and the comparison.
+        grid_shown = wanted;
+        Grid->setColumnCount(grid_column::first_word);
+        Grid->setColumnCount(grid_shown.count());
+        const QStringList titles = grid_titles();
+        for (int column = 0; column < Grid->columnCount(); ++column) {
+            const QString title = titles.value(grid_shown.own_of(column));
+            auto* header = new QTableWidgetItem(grid_titled ? title : QString());
+            header->setData(Qt::AccessibleTextRole, title);
+            Grid->setHorizontalHeaderItem(column, header);
+        }
+        for (int row = 0; row < Grid->rowCount(); ++row)
+            for (int column = grid_column::first_word; column < Grid->columnCount(); ++column)
+                Grid->setItem(row, column, new QTableWidgetItem);
+        refill = true;
+    } else if (grid_titled) {
+        const QStringList titles = grid_titles();
+        for (int column = 0; column < Grid->columnCount(); ++column)
+            Grid->horizontalHeaderItem(column)->setText(titles.value(grid_shown.own_of(column)));
+    }
+    if (refill)
+        fill_shown_cells();
+    // The columns fit their new texts now, not at the header's next layout.
+    Grid->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
 }

@@ -3,9 +3,6 @@
 #include <QBoxLayout>
 #include <QWidget>
 
-namespace {
-
-// The box layout, at any depth below `layout`, that holds `widget` itself.
 QBoxLayout* layout_holding(QLayout* layout, QWidget* widget)
 {
     if (layout == nullptr)
@@ -17,8 +14,6 @@ QBoxLayout* layout_holding(QLayout* layout, QWidget* widget)
             return found;
     return nullptr;
 }
-
-} // namespace
 
 void place_beside(QWidget* there, QWidget* added)
 {

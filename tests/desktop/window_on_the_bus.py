@@ -10,8 +10,10 @@ It checks, in the language given:
     accessible action, and then every contamination cell reads as one phrase
     ("adres 4, 77 %, wymaga czyszczenia"), the address, level and band the
     command line's survey of the same demo line prints;
-  - the lamps say their state in words and the grid's titles and rows are
-    named.
+  - the grid's titles and rows are named;
+  - before the access code the service view is nowhere in the tree: no
+    "Solo" tab, none of its buttons, none of the grid's word columns; the
+    code typed through the bus brings it in, lamps and all.
 
 Run inside `xvfb-run -a dbus-run-session --` with Debian's /usr/bin/python3
 (pyatspi): window_on_the_bus.py --program PATH --lang pl|en
@@ -147,8 +149,15 @@ def unnamed_controls(nodes):
     return [f"{role}: {place}" for _, role, name, place in nodes if role in CONTROLS and not name.strip()]
 
 
+# What only the service view holds, by role and name (the same in both
+# languages: the tool's own captions of the service controls).
+SERVICE_ONLY = {"Solo": "page tab", "Single": "page tab", "Start kvr27": "push button",
+                "read urrent": "push button", "gv2": "push button"}
+SHOWN_COLUMNS = 3  # address, remarks, contamination; the words only in the service view
+
+
 def the_grid(nodes):
-    tables = [node for node, role, _, _ in nodes if role == "table" and node.childCount > ADDRESSES * 13]
+    tables = [node for node, role, _, _ in nodes if role == "table" and node.childCount >= ADDRESSES * SHOWN_COLUMNS]
     if len(tables) != 1:
         fail([f"{len(tables)} tables of {ADDRESSES} rows found, expected the grid alone"])
     return tables[0]
@@ -160,9 +169,9 @@ def check_tree(nodes, language, when):
     for _, role, _, _ in nodes:
         counts[role] = counts.get(role, 0) + 1
     # The walk saw the whole window, not an empty tree that names nothing.
-    for role, least in (("push button", 20), ("table cell", ADDRESSES * 13), ("table column header", 13),
-                        ("progress bar", 2), ("password text", 1), ("spin button", 2), ("text", 10),
-                        ("page tab", 4)):
+    for role, least in (("push button", 10), ("table cell", ADDRESSES * SHOWN_COLUMNS),
+                        ("table column header", SHOWN_COLUMNS), ("progress bar", 2), ("password text", 1),
+                        ("text", 6), ("page tab", 3)):
         if counts.get(role, 0) < least:
             problems.append(f"{when}: {counts.get(role, 0)} nodes of role {role!r}, expected at least {least}")
     unnamed = unnamed_controls(nodes)
@@ -172,9 +181,10 @@ def check_tree(nodes, language, when):
     if "unreadable" in counts:
         problems.extend(f"{when}: unreadable node at {place}: {name}"
                         for _, role, name, place in nodes if role == "unreadable")
-    lamps = [(name, node.description) for node, role, name, _ in nodes if LAMP_NAMES[language].match(name)]
-    if len(lamps) != 2 or not all(description for _, description in lamps):
-        problems.append(f"{when}: the two lamps with their state in words and a description, found {lamps}")
+    service = [place for _, role, name, place in nodes if SERVICE_ONLY.get(name) == role]
+    if service:
+        problems.append(f"{when}: the service view is in the tree before the access code:")
+        problems.extend("    " + place for place in service)
     return problems
 
 
@@ -225,7 +235,7 @@ def main():
         while True:
             nodes = []
             walk(app, "application", nodes)
-            if sum(role == "table cell" for _, role, _, _ in nodes) >= ADDRESSES * 13:
+            if sum(role == "table cell" for _, role, _, _ in nodes) >= ADDRESSES * SHOWN_COLUMNS:
                 break
             if time.monotonic() > deadline:
                 fail([f"the grid's cells did not appear within {APPEAR_LIMIT_S} s"])
@@ -256,6 +266,32 @@ def main():
         walk(app, "application", nodes)
         problems += check_tree(nodes, language, "after the survey")
         print(f"after the survey: {len(nodes)} nodes, {len(unnamed_controls(nodes))} controls unnamed")
+
+        # The access code typed through the bus brings the service view in:
+        # its tab and the lamps, which say their state in words.
+        codes = [node for node, role, _, _ in nodes if role == "password text"]
+        if len(codes) != 1:
+            fail(problems + [f"{len(codes)} password fields found, expected the access code's alone"])
+        codes[0].queryEditableText().setTextContents("tovrik582")
+        press(nodes, "login")
+        deadline = time.monotonic() + APPEAR_LIMIT_S
+        while True:
+            nodes = []
+            walk(app, "application", nodes)
+            lamps = [(name, node.description) for node, role, name, _ in nodes if LAMP_NAMES[language].match(name)]
+            if len(lamps) == 2 or time.monotonic() > deadline:
+                break
+            time.sleep(0.5)
+        if len(lamps) != 2 or not all(description for _, description in lamps):
+            problems.append(f"after the code: the two lamps with their state in words and a description, "
+                            f"found {lamps}")
+        if not any(role == "page tab" and name in ("Solo", "Single") for _, role, name, _ in nodes):
+            problems.append("after the code: no tab \"Solo\"")
+        unnamed = unnamed_controls(nodes)
+        if unnamed:
+            problems.append(f"after the code: {len(unnamed)} controls have no name:")
+            problems.extend("    " + entry for entry in unnamed)
+        print(f"after the code: {len(nodes)} nodes, the lamps read {lamps}")
         if problems:
             fail(problems)
     finally:

@@ -33,6 +33,13 @@ void Window_test::click(const char* name)
     button->click();
 }
 
+void Window_test::log_in()
+{
+    form.MaskEdit1->setText(QStringLiteral("tovrik582"));
+    form.Button7->click();
+    ASSERT_EQ(form.PageControl1->indexOf(form.TabSheet1), 0);
+}
+
 void Window_test::select_item(const char* text)
 {
     QComboBox* box = control<QComboBox>("ComboBox_address_WK");

@@ -30,6 +30,8 @@ protected:
         return found;
     }
     void click(const char* name);
+    // Gives the access code: the service view comes into the window.
+    void log_in();
     void select_item(const char* text);
 
     // Detector frames the dongle received (request code 10), in order.

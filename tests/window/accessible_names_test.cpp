@@ -14,6 +14,7 @@ namespace {
 
 class Accessible_window : public Window_test {
 protected:
+    Accessible_window() { form.show(); }
     QString cell_name(int row, int column)
     {
         QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(control<QTableWidget>("Grid"));
@@ -34,29 +35,56 @@ TEST_F(Accessible_window, NamesEveryControlBeforeAndAfterASurvey)
         QAccessible::SpinBox,      QAccessible::ProgressBar, QAccessible::Table,    QAccessible::Cell,
         QAccessible::ColumnHeader, QAccessible::RowHeader,   QAccessible::PageTab,
     };
-    const auto unnamed = [&] {
-        QStringList found;
-        int walked = 0;
+    // The names of the nodes below the window, and the unnamed controls.
+    struct Walk {
+        QStringList names;
+        QStringList unnamed;
+    };
+    const auto walk_window = [&] {
+        // Without a platform bridge (offscreen) the grid's change notices
+        // do not reach Qt's accessibility, which would hand out the cells
+        // it made for columns since made afresh; the grid is read afresh,
+        // as the bridge has it read on the bus (window_on_the_bus.py).
+        if (QAccessibleInterface* cached = QAccessible::queryAccessibleInterface(form.Grid))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cached));
+        Walk seen;
         std::function<void(QAccessibleInterface*, const QString&)> walk = [&](QAccessibleInterface* node,
                                                                               const QString& place) {
-            ++walked;
             const QString name = node->text(QAccessible::Name);
+            seen.names << name;
             if (controls.contains(node->role()) && name.trimmed().isEmpty())
-                found << place;
+                seen.unnamed << place;
             for (int index = 0; index < node->childCount(); ++index)
                 if (QAccessibleInterface* child = node->child(index))
                     walk(child, place + QStringLiteral(" > ") + QString::number(child->role(), 16) + QLatin1Char(' ') +
                                     child->text(QAccessible::Name) + QLatin1Char('#') + QString::number(index));
         };
         walk(QAccessible::queryAccessibleInterface(&form), QStringLiteral("window"));
-        EXPECT_GT(walked, 600) << "the walk saw the whole window";
-        return found;
+        return seen;
     };
-    EXPECT_EQ(unnamed(), QStringList());
+    // Before the access code the service view is nowhere in the tree: no
+    // "Solo" tab, none of its buttons, no service box.
+    Walk seen = walk_window();
+    EXPECT_EQ(seen.unnamed.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_GT(seen.names.size(), 300) << "the walk saw the whole window";
+    for (const char* service :
+         {"Solo", "Start kvr27", "read urrent", "gv2", "Pokaż ustawienia serwisowe (nie zalecane!)"})
+        EXPECT_FALSE(seen.names.contains(QString::fromUtf8(service))) << service;
+    const int before_code = static_cast<int>(seen.names.size());
+
+    log_in();
+    seen = walk_window();
+    EXPECT_EQ(seen.unnamed.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_GT(seen.names.size(), before_code) << "the service view came in";
+    for (const char* service : {"Solo", "Start kvr27", "read urrent", "Pokaż ustawienia serwisowe (nie zalecane!)"})
+        EXPECT_TRUE(seen.names.contains(QString::fromUtf8(service))) << service;
+
     plug_dongle();
     add_detector(4).words(90, 490, 1000, 400);
     click("Button2");
-    EXPECT_EQ(unnamed(), QStringList());
+    seen = walk_window();
+    EXPECT_EQ(seen.unnamed.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_GT(seen.names.size(), 200);
 }
 
 TEST_F(Accessible_window, EachContaminationCellReadsAsOnePhrase)
@@ -86,8 +114,13 @@ TEST_F(Accessible_window, EachContaminationCellReadsAsOnePhrase)
     // are the cell's description.
     EXPECT_EQ(cell_name(4, 0), QStringLiteral("adres 4"));
     EXPECT_EQ(cell_name(4, 1), QStringLiteral("adres 4, uwagi: obecna"));
-    EXPECT_EQ(cell_name(4, 3), QStringLiteral("adres 4, u0: 90"));
     QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(control<QTableWidget>("Grid"));
+    // The words are no cells of the grid until the service view shows them.
+    EXPECT_EQ(grid->tableInterface()->columnCount(), 3);
+    log_in();
+    click("CheckBox_adv");
+    EXPECT_EQ(grid->tableInterface()->columnCount(), 9);
+    EXPECT_EQ(cell_name(4, 3), QStringLiteral("adres 4, u0: 90"));
     EXPECT_TRUE(grid->tableInterface()
                     ->cellAt(4, 2)
                     ->text(QAccessible::Description)
@@ -96,6 +129,7 @@ TEST_F(Accessible_window, EachContaminationCellReadsAsOnePhrase)
 
 TEST_F(Accessible_window, LampsSayTheirStateInWords)
 {
+    log_in();
     EXPECT_EQ(name_of("Shape_dongle"), QStringLiteral("Lampka dongla: zgaszona"));
     control<QCheckBox>("CheckBox_timer")->setChecked(true);
     form.Timer_dongleTimer();

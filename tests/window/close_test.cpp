@@ -41,6 +41,7 @@ protected:
         add_detector(4).words(90, 490, 1000, 400, 22, 22);
         select_item("1");
         form.show();
+        log_in();
     }
 };
 

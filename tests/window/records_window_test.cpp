@@ -11,6 +11,7 @@
 #include "survey/tool_version.h"
 #include "tests/support/demo_survey.h"
 #include "tests/support/window_fixture.h"
+#include "window/grid_columns.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -46,7 +47,21 @@ protected:
     QString open_path;
 
     QTableWidget* grid() { return control<QTableWidget>("Grid"); }
-    QString cell(int address, int column) { return grid()->item(address, column)->text(); }
+    // The text of column `own` (a grid_column number) of the address's row,
+    // wherever the grid shows it.
+    QString cell(int address, int own)
+    {
+        const int column = form.grid_shown.column_of(own);
+        EXPECT_GE(column, 0) << "column " << own << " is not shown";
+        return column >= 0 ? grid()->item(address, column)->text() : QString();
+    }
+    // The comparison's columns are in the grid, and what they are titled.
+    bool comparison_shown()
+    {
+        const int column = form.grid_shown.column_of(grid_column::first_comparison);
+        EXPECT_EQ(column >= 0, grid()->columnCount() > grid_column::first_word + (form.grid_shown.words ? 6 : 0));
+        return column >= 0;
+    }
     QString in_scratch(const char* name) const { return QString::fromStdString((scratch.path() / name).string()); }
     bool records_enabled()
     {
@@ -337,9 +352,8 @@ TEST_F(Records, ComparesWithAnEarlierReportAndKeepsItForTheNextSurvey)
 
     click("Button_compare");
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral("\n")).toStdString();
-    for (int column = 9; column < 13; ++column)
-        EXPECT_FALSE(grid()->isColumnHidden(column)) << column;
-    EXPECT_EQ(grid()->horizontalHeaderItem(12)->text(), QStringLiteral("prognoza 61%"));
+    EXPECT_TRUE(comparison_shown());
+    EXPECT_EQ(grid()->horizontalHeaderItem(grid()->columnCount() - 1)->text(), QStringLiteral("prognoza 61%"));
     const QString due = QString::fromStdString(
         local_date_text({form.last_survey->when.utc_seconds + 48 * 86400, form.last_survey->when.utc_offset_minutes}));
     const struct {
@@ -366,7 +380,7 @@ TEST_F(Records, ComparesWithAnEarlierReportAndKeepsItForTheNextSurvey)
     EXPECT_NE(file_bytes(save_path.toStdString()).find("compared_with,"), std::string::npos);
     click("Button2");
     EXPECT_EQ(cell(4, 10), QStringLiteral("+37 pp"));
-    EXPECT_FALSE(grid()->isColumnHidden(9));
+    EXPECT_TRUE(comparison_shown());
 }
 
 // An earlier report that is no earlier, or a file that is no regular one,
@@ -395,7 +409,7 @@ TEST_F(Records, AReportFromAfterTheSurveyOrNoRegularFileIsRefused)
     EXPECT_TRUE(messages[1].contains(QString::fromUtf8("to nie jest zwykły plik"))) << messages[1].toStdString();
 #endif
     EXPECT_FALSE(form.comparison.has_value());
-    EXPECT_TRUE(grid()->isColumnHidden(9));
+    EXPECT_FALSE(comparison_shown());
     EXPECT_FALSE(control<QPushButton>("Button_no_comparison")->isEnabled());
 }
 
@@ -426,7 +440,7 @@ TEST_F(Records, ShortIntervalsAnotherSiteAndRemovingTheComparison)
     EXPECT_EQ(questions[0], QString::fromUtf8("Raport dotyczy obiektu \"Hala A\", a to badanie obiektu \"Hala B\". "
                                               "Porównać mimo to?"));
     EXPECT_FALSE(form.comparison.has_value());
-    EXPECT_TRUE(grid()->isColumnHidden(9));
+    EXPECT_FALSE(comparison_shown());
 
     agree = true;
     click("Button_compare");
@@ -444,12 +458,12 @@ TEST_F(Records, ShortIntervalsAnotherSiteAndRemovingTheComparison)
 
     click("Button_no_comparison");
     EXPECT_FALSE(form.comparison.has_value());
-    EXPECT_TRUE(grid()->isColumnHidden(9));
+    EXPECT_FALSE(comparison_shown());
     EXPECT_FALSE(control<QPushButton>("Button_no_comparison")->isEnabled());
     EXPECT_FALSE(grid()->item(2, 0)->toolTip().contains(QString::fromUtf8("porównanie")));
     click("Button2");
     EXPECT_FALSE(form.comparison.has_value());
-    EXPECT_TRUE(grid()->isColumnHidden(9));
+    EXPECT_FALSE(comparison_shown());
     save_path = in_scratch("now.csv");
     click("Button_save_report");
     EXPECT_EQ(file_bytes(save_path.toStdString()).find("compared_with"), std::string::npos);
@@ -479,7 +493,7 @@ TEST_F(Records, AnEarlierReportThatCannotBeReadIsRefused)
     EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("Nie udało się wczytać raportu ")))
         << messages[0].toStdString();
     EXPECT_FALSE(form.comparison.has_value());
-    EXPECT_TRUE(grid()->isColumnHidden(9));
+    EXPECT_FALSE(comparison_shown());
 }
 
 } // namespace

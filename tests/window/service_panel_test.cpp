@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -9,17 +10,31 @@
 
 namespace {
 
-class Service_panel : public Window_test {
+class Access_code : public Window_test {
 protected:
-    Service_panel() { form.show(); }
+    Access_code() { form.show(); }
+    // The service view in the window: the "Solo" tab first, and the panel
+    // of "Ustawienia" shown; before, neither is in the window at all.
     bool unlocked()
     {
-        auto* tabs = control<QTabWidget>("PageControl1");
-        return tabs->isTabVisible(0) && !control<QFrame>("Panel7")->isHidden();
+        const bool solo = form.PageControl1->indexOf(form.TabSheet1) == 0;
+        const bool panel = form.findChild<QFrame*>(QStringLiteral("Panel7")) != nullptr;
+        EXPECT_EQ(solo, panel);
+        EXPECT_EQ(solo, form.findChild<QPushButton*>(QStringLiteral("Button_start_kvr27")) != nullptr);
+        return solo && panel && !form.Panel7->isHidden();
     }
 };
 
-TEST_F(Service_panel, OnlyTheExactAccessCodeUnlocksAndNothingIsShownOtherwise)
+class Service_panel : public Window_test {
+protected:
+    Service_panel()
+    {
+        form.show();
+        log_in();
+    }
+};
+
+TEST_F(Access_code, OnlyTheExactAccessCodeUnlocksAndNothingIsShownOtherwise)
 {
     for (const char* attempt : {"TOVRIK582", "tovrik582 ", "", "tovrik58"}) {
         control<QLineEdit>("MaskEdit1")->setText(QString::fromLatin1(attempt));

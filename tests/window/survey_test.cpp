@@ -35,16 +35,16 @@ protected:
     QStringList row_texts(int row)
     {
         QStringList texts;
-        for (int column = 0; column < 9; ++column)
+        for (int column = 0; column < grid()->columnCount(); ++column)
             texts << grid()->item(row - 1, column)->text();
         return texts;
     }
+    // A column not shown is not in the grid at all.
     int shown_columns()
     {
-        int shown = 0;
         for (int column = 0; column < grid()->columnCount(); ++column)
-            shown += grid()->isColumnHidden(column) ? 0 : 1;
-        return shown;
+            EXPECT_FALSE(grid()->isColumnHidden(column)) << column;
+        return grid()->columnCount();
     }
     const KVR27_dust_data& record(int address) { return form.records[static_cast<std::size_t>(address)]; }
 };
@@ -128,6 +128,7 @@ TEST_F(Survey, MixedLineRatesEachDetectorAndGoesOnPastAnUnratableOne)
     add_detector(9).words(0xFFFF, 0xFFFF, 0xFFFF, 140);  // erased calibration
     add_detector(20).words(120, 520, 1000, 300, 22, 23); // 45%
     add_detector(31).words(100, 500, 300, 250, 23, 24);  // URc used: 75%
+    log_in();
     click("Button2");
     EXPECT_TRUE(messages.isEmpty());
 
@@ -148,14 +149,16 @@ TEST_F(Survey, MixedLineRatesEachDetectorAndGoesOnPastAnUnratableOne)
         EXPECT_EQ(record(entry.address).contamination, entry.level) << entry.address;
         EXPECT_EQ(record(entry.address).colour, entry.colour) << entry.address;
         EXPECT_EQ(cell_fill(entry.address), entry.colour) << entry.address;
-        EXPECT_EQ(row_texts(entry.address + 1), entry.row) << entry.address;
+        EXPECT_EQ(row_texts(entry.address + 1), entry.row.mid(0, 3)) << entry.address;
     }
     EXPECT_EQ(row_texts(3).mid(0, 2), (QStringList{"2", "nieobecna"}));
 
-    // The service box shows and hides the word columns; hiding keeps them.
+    // The service box shows and hides the word columns.
     EXPECT_EQ(shown_columns(), 3);
     click("CheckBox_adv");
     EXPECT_EQ(shown_columns(), 9);
+    for (const auto& entry : expected)
+        EXPECT_EQ(row_texts(entry.address + 1), entry.row) << entry.address;
     click("CheckBox_adv");
     EXPECT_EQ(shown_columns(), 3);
 
@@ -164,6 +167,7 @@ TEST_F(Survey, MixedLineRatesEachDetectorAndGoesOnPastAnUnratableOne)
     click("Button2");
     EXPECT_FALSE(record(5).present);
     EXPECT_EQ(record(5).colour, colour::silver);
+    click("CheckBox_adv");
     EXPECT_EQ(row_texts(6), (QStringList{"5", "nieobecna", "", "100", "500", "300", "901", "21", "22"}));
 }
 
@@ -240,6 +244,7 @@ TEST_F(Survey, ContaminationCellShowsSilverFromTheStartAndEachRecordColourAsItIs
 
 TEST_F(Survey, ServiceBoxSetsTheColumnsEvenBeforeTheFirstSurvey)
 {
+    log_in();
     click("CheckBox_adv");
     EXPECT_EQ(shown_columns(), 9);
     click("CheckBox_adv");

@@ -70,6 +70,7 @@ TEST_F(Window_keys, AddressBoxTakesOnlyBrakAndZeroTo99AsTyped)
         {"brak", "brak", 255}, {"7", "7", 7},  {"99", "99", 99}, {"100", "10", 10},      {"05", "0", 0},
         {"x12", "12", 12},     {"-1", "1", 1}, {"b7", "b", 255}, {"brakk", "brak", 255}, {"9 ", "9", 9},
     };
+    log_in();
     auto* box = control<QComboBox>("ComboBox_address_WK");
     for (const auto& c : cases) {
         box->lineEdit()->clear();
@@ -86,11 +87,12 @@ TEST_F(Window_keys, EnterInTheAccessCodeFieldLogsIn)
     code->setFocus();
     QTest::keyClicks(code, QStringLiteral("tovrik58"));
     QTest::keyClick(code, Qt::Key_Return);
-    EXPECT_FALSE(tabs()->isTabVisible(0)) << "a wrong code unlocks nothing";
+    EXPECT_EQ(tabs()->indexOf(form.TabSheet1), -1) << "a wrong code unlocks nothing";
+    EXPECT_EQ(form.findChild<QFrame*>(QStringLiteral("Panel7")), nullptr);
 
     QTest::keyClicks(code, QStringLiteral("2"));
     QTest::keyClick(code, Qt::Key_Enter);
-    EXPECT_TRUE(tabs()->isTabVisible(0));
+    EXPECT_EQ(tabs()->indexOf(form.TabSheet1), 0);
     EXPECT_FALSE(control<QFrame>("Panel7")->isHidden());
 }
 

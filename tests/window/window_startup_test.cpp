@@ -22,20 +22,23 @@ TEST(Window_start, ResetsEveryRecordAndOpensOnTabelaWithGreyLamps)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("kvr27dust32 v4"));
     auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     ASSERT_NE(tabs, nullptr);
-    EXPECT_EQ(tabs->count(), 4);
+    // The service view is not in the window until the access code is given.
     EXPECT_EQ(visible_tabs(tabs), (QStringList{"Tabela", "Historia", "Ustawienia"}));
+    EXPECT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("Tabela"));
-    EXPECT_TRUE(form.findChild<QFrame*>(QStringLiteral("Panel7"))->isHidden());
+    EXPECT_EQ(form.findChild<QFrame*>(QStringLiteral("Panel7")), nullptr);
+    EXPECT_EQ(form.findChild<QPushButton*>(QStringLiteral("Button_start_kvr27")), nullptr);
 
+    // The lamps stand on "Solo", out of the window until the code is given.
     for (const char* lamp : {"Shape_dongle", "Shape_kvr"}) {
-        auto* shape = form.findChild<Shape_widget*>(QString::fromLatin1(lamp));
+        auto* shape = form.TabSheet1->findChild<Shape_widget*>(QString::fromLatin1(lamp));
         ASSERT_NE(shape, nullptr);
         EXPECT_EQ(shape->brush_colour, colour::grey) << lamp;
         EXPECT_EQ(shape->pen_colour, colour::grey) << lamp;
         EXPECT_FALSE(shape->isHidden()) << lamp;
     }
-    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Label_dev_state"))->text(), QStringLiteral("DONGLE USB"));
-    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Label_kvr_info"))->text(), QStringLiteral("KVR27 INFO"));
+    EXPECT_EQ(form.Label_dev_state->text(), QStringLiteral("DONGLE USB"));
+    EXPECT_EQ(form.Label_kvr_info->text(), QStringLiteral("KVR27 INFO"));
 
     auto* timer = form.findChild<QTimer*>(QStringLiteral("Timer_dongle"));
     ASSERT_NE(timer, nullptr);
