@@ -219,6 +219,7 @@ private:
     // The finished survey in words under the bar, and where its report was
     // saved when `saved_to` names the file.
     void show_survey_summary(const QString& saved_to = {});
+    void show_survey_failed();
     bool shown_once = false;
     QString last_report_folder;
     int workflows_running = 0;
@@ -241,6 +242,8 @@ private:
     void name_controls();
     void name_grid_cells(int address);
     void name_record_cell(int address);
+    // Before any survey, or after one that asked no address.
+    void name_empty_record_cell(int address);
     void describe_lamps();
     void switch_tab(int step);
     void run_workflow(const std::function<void()>& handler);

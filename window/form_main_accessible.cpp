@@ -109,10 +109,7 @@ void TForm_main::name_controls()
         row_title->setData(Qt::AccessibleTextRole,
                            filled(QT_TRANSLATE_NOOP("TForm_main", "adres %1"), {std::to_string(address)}));
         Grid->setVerticalHeaderItem(address, row_title);
-        Grid->item(address, grid_column::contamination)
-            ->setData(Qt::AccessibleTextRole,
-                      filled(QT_TRANSLATE_NOOP("TForm_main", "adres %1, %2"),
-                             {std::to_string(address), titles.value(grid_column::contamination).toStdString()}));
+        name_empty_record_cell(address);
         name_grid_cells(address);
     }
 }
@@ -138,6 +135,14 @@ void TForm_main::name_grid_cells(int address)
                           {number, title, cell->text().toStdString()});
         cell->setData(Qt::AccessibleTextRole, name);
     }
+}
+
+void TForm_main::name_empty_record_cell(int address)
+{
+    Grid->item(address, grid_column::contamination)
+        ->setData(Qt::AccessibleTextRole,
+                  filled(QT_TRANSLATE_NOOP("TForm_main", "adres %1, %2"),
+                         {std::to_string(address), grid_titles().value(grid_column::contamination).toStdString()}));
 }
 
 void TForm_main::name_record_cell(int address)

@@ -109,8 +109,46 @@ void TForm_main::Button2Click()
 
     enable_records(true);
     const Records_hold hold{this};
-    if (!run_survey(cl_value(), survey_time_now(), hooks))
+    if (!run_survey(cl_value(), survey_time_now(), hooks)) {
         Label_step_address->clear();
+        if (!closing)
+            show_survey_failed();
+    }
+}
+
+// A survey that asked no address (the dongle gone before its first
+// question) has no results: the previous survey's are taken out of the
+// grid, of the report buttons and of the comparison, so that nothing of
+// them can pass for this survey's, and the grid's place says so.
+void TForm_main::show_survey_failed()
+{
+    last_survey.reset();
+    comparison.reset();
+    finished = {};
+    grid_words = {};
+    for (KVR27_dust_data& record : records)
+        record.reset();
+    arrange_grid(grid_shown.words, false, false);
+    // Every cell as a new window has it: empty, without a tip, named by its
+    // address and column.
+    for (int address = 0; address < surveyed_addresses; ++address) {
+        for (int column = 0; column < Grid->columnCount(); ++column) {
+            QTableWidgetItem* cell = Grid->item(address, column);
+            cell->setText({});
+            cell->setToolTip({});
+            cell->setData(Qt::AccessibleDescriptionRole, {});
+        }
+        name_empty_record_cell(address);
+        name_grid_cells(address);
+        show_record_colour(address);
+    }
+    set_position(ProgressBar_step, 0);
+    Label_survey_summary->setText(translated_text(QT_TRANSLATE_NOOP(
+        "TForm_main", "Badanie nie zostało wykonane: nie udało się zapytać żadnego adresu. Tabela nie pokazuje "
+                      "wyników, a raportu nie ma czego zapisać ani wydrukować. Sprawdź dongle i zacznij badanie od "
+                      "nowa.")));
+    Label_survey_summary->show();
+    Grid->viewport()->update();
 }
 
 void TForm_main::show_survey_summary(const QString& saved_to)

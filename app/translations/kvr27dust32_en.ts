@@ -519,6 +519,10 @@
         <source>Wczytywanie historii badań przerwane. Wybierz obiekt albo pokaż kartę ponownie, aby spróbować jeszcze raz.</source>
         <translation>Reading the survey history was stopped. Choose a site or show the tab again to try once more.</translation>
     </message>
+    <message>
+        <source>Badanie nie zostało wykonane: nie udało się zapytać żadnego adresu. Tabela nie pokazuje wyników, a raportu nie ma czego zapisać ani wydrukować. Sprawdź dongle i zacznij badanie od nowa.</source>
+        <translation>The survey was not done: no address could be asked. The table shows no results, and there is no report to save or print. Check the dongle and start the survey again.</translation>
+    </message>
 </context>
 <context>
     <name>app</name>

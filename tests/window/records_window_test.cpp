@@ -7,6 +7,7 @@
 #include "report/json_report.h"
 #include "report/report_file.h"
 #include "report/report_reader.h"
+#include "survey/colours.h"
 #include "survey/survey_summary.h"
 #include "survey/tool_version.h"
 #include "tests/support/demo_survey.h"
@@ -17,6 +18,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +103,38 @@ TEST_F(Records, AFailedSurveyLeavesNothingToSave)
     click("Button2");
     EXPECT_FALSE(records_enabled());
     EXPECT_TRUE(control<QLabel>("Label_step_address")->text().isEmpty());
+}
+
+// A survey after a finished one that asks no address (the dongle pulled
+// out while the line wakes): nothing of the finished survey is left in the
+// grid, the bar or the report buttons to pass for this one's.
+TEST_F(Records, AFailedSurveyAfterAFinishedOneLeavesNoneOfItsResults)
+{
+    click("Button2");
+    ASSERT_TRUE(records_enabled());
+    ASSERT_EQ(cell(4, grid_column::contamination), QStringLiteral("77%"));
+    world.unplugged_from_exchange = world.exchanges + 20;
+    int highest = 0;
+    QObject::connect(control<QProgressBar>("ProgressBar_step"), &QProgressBar::valueChanged,
+                     [&highest](int position) { highest = std::max(highest, position); });
+    click("Button2");
+    EXPECT_GT(highest, 0) << "the survey had begun";
+    EXPECT_FALSE(form.last_survey.has_value());
+    for (const char* button : {"Button_save_report", "Button_print_report", "Button_compare"})
+        EXPECT_FALSE(control<QPushButton>(button)->isEnabled()) << button;
+    for (int address = 0; address < 32; ++address) {
+        EXPECT_EQ(cell(address, 1), QString()) << address;
+        EXPECT_EQ(cell(address, grid_column::contamination), QString()) << address;
+        EXPECT_EQ(form.records[static_cast<std::size_t>(address)].colour, colour::silver) << address;
+    }
+    EXPECT_EQ(control<QProgressBar>("ProgressBar_step")->value(), 0);
+    EXPECT_FALSE(control<QLabel>("Label_survey_summary")->isHidden());
+    EXPECT_TRUE(
+        control<QLabel>("Label_survey_summary")->text().startsWith(QString::fromUtf8("Badanie nie zostało wykonane")));
+    // Nor by its key: nothing is written.
+    save_path = in_scratch("stale.csv");
+    form.Button_save_reportClick();
+    EXPECT_FALSE(QFileInfo::exists(save_path));
 }
 
 TEST_F(Records, EveryCellOfARowTellsTheBandAndItsReason)
