@@ -36,6 +36,10 @@ struct Report_details {
     // any, the PDF and the printed report go on with pages of the site's
     // history.
     std::vector<Line_history> history{};
+    // The day (days since 1970-01-01) the history's due list looks up to,
+    // as chosen on the window's "Historia" tab; nothing: a year after the
+    // survey.
+    std::optional<double> due_day{};
     // Written by the demo program: every report says so, and the history
     // of real detectors refuses it.
     bool simulated_line = on_simulated_line();

@@ -176,7 +176,7 @@ bool draw_report(QPagedPaintDevice& device, const Survey_result& result, const R
     bool whole = true;
     if (!details.history.empty())
         whole = paint_history_pages(painter, device, area, details.history,
-                                    day_of(result.when.utc_seconds) + days_ahead_due, details.words,
-                                    details.simulated_line);
+                                    details.due_day.value_or(day_of(result.when.utc_seconds) + days_ahead_due),
+                                    details.words, details.simulated_line);
     return painter.end() && whole;
 }

@@ -16,6 +16,7 @@
 #include "report/local_clock.h"
 #include "report/qt_text.h"
 #include "survey/detector_band.h"
+#include "window/date_field.h"
 #include "window/history_plot_widget.h"
 #include "window/place_beside.h"
 
@@ -103,6 +104,7 @@ void TForm_main::bind_history()
     Splitter_history->setStretchFactor(2, 2);
     bind_sync();
     bind_import();
+    make_date_field(DateEdit_due);
     Button_history_stop_reading =
         new QPushButton(translated_text(QT_TRANSLATE_NOOP("TForm_main", "Przerwij wczytywanie")));
     Button_history_stop_reading->setObjectName(QStringLiteral("Button_history_stop_reading"));
@@ -572,4 +574,7 @@ void TForm_main::add_site_history(Report_details& details) const
     History_store* store = nullptr;
     if (!details.site.empty() && !window_history(store, false) && store != nullptr)
         details.history = site_history(*store, details.site);
+    // The due list of the report looks up to the day the tab shows.
+    if (history_tab_ready)
+        details.due_day = static_cast<double>(QDate(1970, 1, 1).daysTo(DateEdit_due->date()));
 }

@@ -13,6 +13,7 @@
 #include "window/history_plot_widget.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
@@ -20,8 +21,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
 
@@ -214,6 +217,60 @@ TEST_F(History_tab, DueListHoldsWhatIsDueBeforeTheChosenDayWithItsReason)
     control<QComboBox>("ComboBox_history_site")->setCurrentIndex(1);
     EXPECT_EQ(due()->rowCount(), 0);
     EXPECT_FALSE(control<QLabel>("Label_due_count")->text().isEmpty()) << "an empty list says so";
+}
+
+// "Do czyszczenia przed" as a technician types into it: a year typed where
+// the field was clicked, then a whole date; and its calendar in the
+// window's language.
+TEST_F(History_tab, TheDueDayTakesATypedYearOrDateAndItsCalendarSpeaksTheWindowsLanguage)
+{
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    show_history_tab();
+    auto* date = control<QDateEdit>("DateEdit_due");
+    const QDate first = date->date();
+    QTest::mouseClick(date->findChild<QLineEdit*>(), Qt::LeftButton, {}, QPoint(4, date->height() / 2));
+    QTest::qWait(20);
+    QTest::keyClicks(date, QString::number(first.year() + 3));
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_EQ(date->date(), QDate(first.year() + 3, first.month(), first.day()));
+
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("2030-05-06"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_EQ(date->date(), QDate(2030, 5, 6));
+
+    EXPECT_EQ(date->calendarWidget()->locale().language(), QLocale::Polish);
+    EXPECT_EQ(date->locale().language(), QLocale::Polish);
+}
+
+// The PDF's due list looks up to the day chosen on the tab, as the tab's
+// list does.
+TEST_F(History_tab, ThePdfsDueListLooksUpToTheDayChosenOnTheTab)
+{
+    const QString to_text = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (to_text.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    plug_dongle();
+    add_detector(4).words(100, 1000, 1000, 793, 21, 22);
+    control<QLineEdit>("Edit_site")->setText(QStringLiteral("Hala B"));
+    click("Button2");
+    show_history_tab();
+    const QDate chosen = QDate::currentDate().addDays(40);
+    control<QDateEdit>("DateEdit_due")->setDate(chosen);
+
+    const QString path = QString::fromStdString((scratch.path() / "raport.pdf").string());
+    form.save_file_dialog = [&path](const QString&) { return path; };
+    click("Button_save_report");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    QProcess process;
+    process.start(to_text, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Do czyszczenia przed ") + chosen.toString(Qt::ISODate)))
+        << text.toStdString();
 }
 
 TEST_F(History_tab, SiteFieldOffersTheKnownSitesOnceTheTechnicianTypes)
