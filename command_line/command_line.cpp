@@ -278,7 +278,7 @@ Command_line read_command_line(const QStringList& arguments, Language system_lan
         if (positional.size() != 1 || positional.first().isEmpty())
             return mistake(QStringLiteral("--export-history needs a site and the file to write"));
         read.action = Command_line::Action::export_history;
-        read.history_site = parser.value(options.export_history);
+        read.history_site = parser.value(options.export_history).trimmed();
         read.export_path = positional.first();
         return read;
     }
@@ -286,7 +286,7 @@ Command_line read_command_line(const QStringList& arguments, Language system_lan
         for (const QCommandLineOption* option : options.survey_only())
             if (parser.isSet(*option))
                 return mistake(QStringLiteral("--") + option->names().first() + QStringLiteral(" needs --survey"));
-        read.history_site = positional.value(0);
+        read.history_site = positional.value(0).trimmed();
         if (parser.isSet(options.history)) {
             read.action = Command_line::Action::history;
             return read;
@@ -319,9 +319,9 @@ Command_line read_command_line(const QStringList& arguments, Language system_lan
         return mistake(QStringLiteral("--report: \"") + read.survey.report_path +
                        QStringLiteral("\" must end in .csv, .json or .pdf"));
     read.survey.compare_path = parser.value(options.compare);
-    read.survey.site = parser.value(options.site);
+    read.survey.site = parser.value(options.site).trimmed();
     read.survey.line = parser.value(options.line).trimmed();
-    read.survey.technician = parser.value(options.technician);
+    read.survey.technician = parser.value(options.technician).trimmed();
     read.survey.history_path = read.history_path;
     return read;
 }

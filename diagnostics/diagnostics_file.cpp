@@ -15,6 +15,9 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QSysInfo>
 
 #include <sstream>
@@ -37,9 +40,31 @@ bool secret(const QString& key)
 // A list (the settings file holds some as lists) shows its items.
 std::string shown(const QVariant& value)
 {
-    if (value.typeId() == QMetaType::QStringList || value.typeId() == QMetaType::QVariantList)
+    switch (value.typeId()) {
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList:
         return value.toStringList().join(QStringLiteral(", ")).toStdString();
-    return value.toString().toStdString();
+    case QMetaType::QRect: {
+        // The window's place: left,top width x height.
+        const QRect place = value.toRect();
+        return std::to_string(place.x()) + "," + std::to_string(place.y()) + " " + std::to_string(place.width()) + "x" +
+               std::to_string(place.height());
+    }
+    case QMetaType::QSize:
+        return std::to_string(value.toSize().width()) + "x" + std::to_string(value.toSize().height());
+    case QMetaType::QPoint:
+        return std::to_string(value.toPoint().x()) + "," + std::to_string(value.toPoint().y());
+    case QMetaType::QByteArray:
+        return value.toByteArray().toHex().toStdString();
+    default:
+        break;
+    }
+    const std::string text = value.toString().toStdString();
+    // A value of a kind not written as text is named by its kind, not left
+    // empty.
+    if (text.empty() && value.isValid() && !value.canConvert<QString>())
+        return std::string("(") + value.typeName() + ")";
+    return text;
 }
 
 std::string native(const QString& path)

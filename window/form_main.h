@@ -279,6 +279,8 @@ private:
     mutable std::map<QString, std::string> server_passwords;
     void bind_sync();
     bool history_tab_ready = false;
+    // The site, line and address of the detector chosen on "Historia".
+    std::string history_detector_chosen;
     bool damaged_store_asked = false;
     mutable History_store history_store;
     mutable QString history_store_at;

@@ -473,6 +473,17 @@ void TForm_main::show_history_line()
 void TForm_main::Table_historySelect()
 {
     const Detector_history* detector = chosen_detector();
+    // What is done is chosen anew for each detector: "Wymieniony" chosen
+    // for one is not to be stored for the next by mistake.
+    const Line_history* line = chosen_line();
+    std::string now_chosen = detector != nullptr && line != nullptr
+                                 ? line->site + '\n' + line->line + '\n' + std::to_string(detector->address)
+                                 : std::string();
+    if (now_chosen != history_detector_chosen) {
+        history_detector_chosen = std::move(now_chosen);
+        ComboBox_history_action->setCurrentIndex(0);
+        Edit_history_note->clear();
+    }
     History_plot->show_detector(detector != nullptr ? std::optional<Detector_history>(*detector) : std::nullopt);
     const Detector_location place = detector != nullptr ? detector->location : Detector_location{};
     Edit_history_location->setText(utf8(place.location));
@@ -536,8 +547,15 @@ void TForm_main::Button_history_actionClick()
     action.kind =
         ComboBox_history_action->currentIndex() == 1 ? Detector_action::Kind::replaced : Detector_action::Kind::cleaned;
     action.note = text_of(Edit_history_note);
-    if (!last_stored.id.empty() && last_stored.site == line->site && last_stored.line == line->line)
+    // The visit the action belongs to: the window's last survey of this
+    // line, else the line's last survey the store holds.
+    if (!last_stored.id.empty() && last_stored.site == line->site && last_stored.line == line->line) {
         action.survey = last_stored.id;
+    } else if (History_store* store = nullptr; !window_history(store, false) && store != nullptr) {
+        const std::vector<Line_reading> readings = store->readings(line->site, line->line);
+        if (!readings.empty())
+            action.survey = readings.back().survey;
+    }
     store_history_change([&action](History_store& store) { return store.add(action); });
     Edit_history_note->clear();
 }

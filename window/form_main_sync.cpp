@@ -78,6 +78,10 @@ void TForm_main::Button_history_syncClick()
                           {url_without_password(url.toStdString())}));
         return;
     }
+    // The address is kept for next time as soon as it is given, whatever
+    // the synchronisation comes to (a server down today is the same server
+    // tomorrow); its password never.
+    remember_sync_server(QString::fromStdString(split_server_location(url.toStdString()).without_password));
     const std::string file = QDir::toNativeSeparators(history_path).toStdString();
     History_store* local = nullptr;
     if (const Store_problem problem = window_history(local, true)) {
@@ -116,8 +120,6 @@ void TForm_main::watch_sync()
         show_message(sync_failed_text(outcome, sync_url, file, translated_words));
         return;
     }
-    // The address is kept for next time, its password never.
-    remember_sync_server(QString::fromStdString(split_server_location(sync_url).without_password));
     show_notice(sync_result_text(outcome, sync_url, translated_words));
     TabSheet_historyShow();
 }

@@ -129,13 +129,17 @@ TEST_F(Survey_command, KeepsEverySurveyInTheHistoryAndLeavesAStoreItCannotUseAsI
     const QString store = in_scratch("historia/kvr27.sqlite");
     const QStringList arguments{"--survey", "--site", "Hala 2", "--technician", "Jan", "--history-file", store};
     EXPECT_EQ(run(arguments), 1);
-    EXPECT_EQ(run(arguments), 1);
+    // The same site and technician typed with spaces around them, as the
+    // window takes them: no second site that looks like the first.
+    EXPECT_EQ(run({"--survey", "--site", " Hala 2  ", "--technician", "Jan ", "--history-file", store}), 1);
     EXPECT_EQ(err, "");
     {
         History_store history;
         ASSERT_FALSE(history.open(store.toStdString()));
         EXPECT_EQ(history.survey_count(), 2);
         EXPECT_EQ(history.sites(), std::vector<std::string>{"Hala 2"});
+        for (const std::string& id : history.survey_ids("Hala 2"))
+            EXPECT_EQ(history.survey(id)->technician, "Jan");
         const std::vector<Level_point> levels = test_support::stored_levels(history, "Hala 2", "linia 1", 4);
         ASSERT_EQ(levels.size(), 2u);
         EXPECT_EQ(levels[0].level, 77);

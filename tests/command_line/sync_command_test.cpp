@@ -4,8 +4,10 @@
 // history file left as it was, and the demo program refusing.
 #include "command_line/command_line.h"
 #include "command_line/survey_command.h"
+#include "diagnostics/tool_settings.h"
 #include "history/history_store.h"
 #include "history/history_sync.h"
+#include "history/server_password.h"
 #include "history/store_engines.h"
 #include "language/language.h"
 #include "survey/tool_version.h"
@@ -299,6 +301,8 @@ TEST_F(Sync_window, ClosingTheWindowStopsASynchronisationWithAStalledServer)
     History_store laptop;
     ASSERT_FALSE(laptop.open(mine));
     EXPECT_EQ(laptop.survey_count(), 1) << "this store keeps what it held";
+    EXPECT_EQ(remembered_sync_server().toStdString(), split_server_location(server_url).without_password)
+        << "the address is offered again after a synchronisation that did not end";
 }
 
 // The window's history on a server whose surveys another connection holds:

@@ -184,6 +184,11 @@ TEST_F(History_tab, LocationAndActionAreStoredAndShownAtOnceAndTheActionNamesThe
     ASSERT_EQ(surveys.size(), 6u);
     EXPECT_EQ(actions[0].survey, surveys.back());
 
+    // What is done is chosen anew for the next detector.
+    control<QComboBox>("ComboBox_history_action")->setCurrentIndex(1);
+    choose_detector(7);
+    EXPECT_EQ(control<QComboBox>("ComboBox_history_action")->currentIndex(), 0);
+
     // The grid's tip names the location on the same site and line.
     const QString tip = form.Grid->item(4, 0)->toolTip();
     EXPECT_TRUE(tip.contains(QString::fromUtf8("lokalizacja: Hala B, regał 3"))) << tip.toStdString();
@@ -192,6 +197,21 @@ TEST_F(History_tab, LocationAndActionAreStoredAndShownAtOnceAndTheActionNamesThe
     emit control<QLineEdit>("Edit_line")->editingFinished();
     EXPECT_FALSE(form.Grid->item(4, 0)->toolTip().contains(QStringLiteral("lokalizacja")))
         << "another line's detector hangs elsewhere";
+}
+
+// An action written before the window surveyed anything belongs to the
+// line's last visit in the store.
+TEST_F(History_tab, AnActionWrittenBeforeAnySurveyOfTheWindowBelongsToTheLinesLastSurvey)
+{
+    show_history_tab();
+    choose_detector(4);
+    click("Button_history_action");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    History_store store;
+    ASSERT_FALSE(store.open(store_path().string()));
+    const std::vector<Detector_action> actions = store.actions("Hala B", "linia 1");
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].survey, store.survey_ids("Hala B").back());
 }
 
 TEST_F(History_tab, DueListHoldsWhatIsDueBeforeTheChosenDayWithItsReason)
