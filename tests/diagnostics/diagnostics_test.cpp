@@ -65,7 +65,7 @@ TEST_F(Diagnostics_command, NamesEveryPieceOnTheSimulatedLineAndLeavesTheAccessC
     const Setting_for_the_test password("Serwis/Hasło", QStringLiteral("tajne-haslo-1"));
     const Setting_for_the_test folders("test/folders", QStringList{QStringLiteral("/a"), QStringLiteral("/b")});
     const Setting_for_the_test window_place("window/geometry", QRect(120, 80, 653, 768));
-    const Setting_for_the_test server("history/sync-server",
+    const Setting_for_the_test server("test/sync-server",
                                       QStringLiteral("postgresql://tech:tajne-haslo-2@records.example/kvr27"));
     const QString store_path = in_scratch("historia.sqlite");
     {
@@ -94,7 +94,7 @@ TEST_F(Diagnostics_command, NamesEveryPieceOnTheSimulatedLineAndLeavesTheAccessC
         "service/access_code = (left out)\n",
         "test/folders = /a, /b\n",
         "window/geometry = 120,80 653x768\n",
-        "history/sync-server = postgresql://tech:***@records.example/kvr27\n",
+        "test/sync-server = postgresql://tech:***@records.example/kvr27\n",
         "== History store ==\nStore " +
             QDir::toNativeSeparators(QFileInfo(store_path).absoluteFilePath()).toStdString() + ": " +
             std::to_string(QFileInfo(store_path).size()) + " bytes",
