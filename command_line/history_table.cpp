@@ -63,6 +63,22 @@ std::string site_table(const History_store& store, const std::string& site, Tran
                             action_text(detector.last_action(), words)});
         }
         text += lines_of(rows);
+        // What the technician wrote of a detector, under the table: the
+        // note of its last action, its type, serial number and installation.
+        for (const Detector_history& detector : line.detectors) {
+            const Detector_action* last = detector.last_action();
+            const std::string particulars = detector_particulars_text(detector.location, words);
+            if ((last == nullptr || last->note.empty()) && particulars.empty())
+                continue;
+            std::string said;
+            if (last != nullptr && !last->note.empty())
+                said = action_with_note_text(last, words);
+            if (!particulars.empty())
+                said += (said.empty() ? "" : "; ") + particulars;
+            text += fill(words(QT_TRANSLATE_NOOP("command_line", "  adres %1: %2")),
+                         {std::to_string(detector.address), said}) +
+                    "\n";
+        }
     }
     return text;
 }

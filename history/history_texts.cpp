@@ -57,6 +57,30 @@ std::string action_text(const Detector_action* action, Translate words)
     return fill(words(kind), {local_date_text(Survey_time{action->done_utc_seconds, 0})});
 }
 
+std::string action_with_note_text(const Detector_action* action, Translate words)
+{
+    std::string text = action_text(action, words);
+    if (action != nullptr && !action->note.empty())
+        text += ": " + action->note;
+    return text;
+}
+
+std::string detector_particulars_text(const Detector_location& place, Translate words)
+{
+    std::string text;
+    const auto add = [&text, words](const char* pattern, const std::string& value) {
+        if (value.empty())
+            return;
+        if (!text.empty())
+            text += ", ";
+        text += fill(words(pattern), {value});
+    };
+    add(QT_TRANSLATE_NOOP("history", "typ %1"), place.detector_type);
+    add(QT_TRANSLATE_NOOP("history", "nr seryjny %1"), place.serial_number);
+    add(QT_TRANSLATE_NOOP("history", "zainstalowana %1"), place.installed);
+    return text;
+}
+
 std::string due_reason_text(Due_detector::Why why, Translate words)
 {
     switch (why) {

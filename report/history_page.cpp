@@ -220,7 +220,7 @@ bool paint_history_pages(QPainter& painter, QPagedPaintDevice& device, const QRe
         painter.setFont(detail_font);
         const double detail_height = painter.fontMetrics().height();
         std::string detail = rate_text(detector->trend, words) + " · " + trend_forecast_text(detector->trend, words);
-        if (const std::string last = action_text(detector->last_action(), words); !last.empty())
+        if (const std::string last = action_with_note_text(detector->last_action(), words); !last.empty())
             detail += " · " + last;
         painter.drawText(
             QRectF(inner.left(), inner.top() + caption_height, inner.width(), detail_height), Qt::AlignLeft,

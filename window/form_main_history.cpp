@@ -454,8 +454,19 @@ void TForm_main::show_history_line()
                      latest ? translated_text(band_words(band_of(*latest))) : QString(),
                      utf8(rate_text(detector.trend, translated_words)),
                      utf8(trend_forecast_text(detector.trend, translated_words)),
-                     utf8(action_text(detector.last_action(), translated_words)), QString::number(detector.surveys)});
+                     utf8(action_with_note_text(detector.last_action(), translated_words)),
+                     QString::number(detector.surveys)});
             Table_history->item(row, 0)->setData(address_role, detector.address);
+            // Everything written of the detector, where the cells are cut.
+            std::string tip =
+                fill(translated_words(QT_TRANSLATE_NOOP("TForm_main", "adres %1")), {std::to_string(detector.address)});
+            for (const std::string& part :
+                 {detector.location.location, detector_particulars_text(detector.location, translated_words),
+                  action_with_note_text(detector.last_action(), translated_words)})
+                if (!part.empty())
+                    tip += "\n" + part;
+            for (int column = 0; column < Table_history->columnCount(); ++column)
+                Table_history->item(row, column)->setToolTip(utf8(tip));
             if (latest && latest->present) {
                 QTableWidgetItem* level = Table_history->item(row, 2);
                 level->setBackground(colour_from_bgr(latest->colour));

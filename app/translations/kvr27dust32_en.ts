@@ -689,6 +689,10 @@
         <source>Badanie %1 ma już obiekt %2; --place-survey nadaje obiekt tylko badaniom zapisanym bez niego.</source>
         <translation>Survey %1 has the site %2 already; --place-survey gives a site only to surveys stored without one.</translation>
     </message>
+    <message>
+        <source>  adres %1: %2</source>
+        <translation>  address %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>exchange</name>
@@ -1018,6 +1022,18 @@
     <message>
         <source>historię zajmuje inny program (import albo druga kopia)</source>
         <translation>another program holds the history (an import or a second copy)</translation>
+    </message>
+    <message>
+        <source>typ %1</source>
+        <translation>type %1</translation>
+    </message>
+    <message>
+        <source>nr seryjny %1</source>
+        <translation>serial number %1</translation>
+    </message>
+    <message>
+        <source>zainstalowana %1</source>
+        <translation>installed %1</translation>
     </message>
 </context>
 <context>

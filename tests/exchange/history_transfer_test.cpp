@@ -8,6 +8,7 @@
 #include "exchange/history_import.h"
 #include "history/history_store.h"
 #include "history/survey_id.h"
+#include "report/local_clock.h"
 #include "report/report_file.h"
 #include "report/report_reader.h"
 #include "survey/tool_version.h"
@@ -307,6 +308,12 @@ TEST_F(History_transfer, ExportImportExportGivesTheSameFile)
                                                Detector_action::Kind::replaced, "nowa czujka", older.id}));
         ASSERT_FALSE(store.add(Survey_placement{new_survey_id(), unsited.id, "Hala 2", "linia 2", 1776000000}));
     }
+    // What the technician wrote of a detector shows under its line's table.
+    ASSERT_EQ(run({"--history", "Hala 2", "--history-file", first_store}), 0) << err;
+    EXPECT_NE(out.find("\n  adres 4: wymieniony " + local_date_text(Survey_time{1773500000, 0}) +
+                       ": nowa czujka; typ KVR27-B, nr seryjny SN 0042, zainstalowana 2025-06-01\n"),
+              std::string::npos)
+        << out;
     const QString first_file = in_scratch("hala-2.json");
     ASSERT_EQ(run({"--export-history", "Hala 2", first_file, "--history-file", first_store}), 0) << err;
     EXPECT_EQ(out, "");

@@ -165,6 +165,11 @@ TEST_F(History_tab, LocationAndActionAreStoredAndShownAtOnceAndTheActionNamesThe
     EXPECT_TRUE(detectors()->item(row, 0)->isSelected()) << "the detector stays chosen";
     EXPECT_EQ(detectors()->item(row, 1)->text(), QString::fromUtf8("Hala B, regał 3"));
     EXPECT_TRUE(detectors()->item(row, 6)->text().startsWith(QStringLiteral("wymieniony 2")));
+    EXPECT_TRUE(detectors()->item(row, 6)->text().endsWith(QStringLiteral(": nowa czujka")));
+    // The row's tip holds everything written of the detector.
+    const QString row_tip = detectors()->item(row, 2)->toolTip();
+    for (const char* part : {"adres 4", "Hala B, regał 3", "nr seryjny SN-0042", ": nowa czujka"})
+        EXPECT_TRUE(row_tip.contains(QString::fromUtf8(part))) << part << " not in " << row_tip.toStdString();
     EXPECT_EQ(detectors()->item(row, 5)->text(), QString::fromUtf8("za mało danych"))
         << "the replaced detector's trend starts afresh";
 
