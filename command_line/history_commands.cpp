@@ -180,9 +180,12 @@ int run_place_survey_command(History_store& store, const Command_line& options, 
         console.err(survey_not_stored_text(problem, native(options.history_path), words) + "\n");
         return exit_code::usage;
     }
-    console.err(fill(words(QT_TRANSLATE_NOOP("command_line", "Badanie %1 należy teraz do obiektu %2, %3.")),
-                     {survey, placement.site, placement.line}) +
-                "\n");
+    if (const std::string error =
+            console.out(fill(words(QT_TRANSLATE_NOOP("command_line", "Badanie %1 należy teraz do obiektu %2, %3.")),
+                             {survey, placement.site, placement.line}) +
+                        "\n");
+        !error.empty())
+        console.err(error + "\n");
     return exit_code::clean;
 }
 

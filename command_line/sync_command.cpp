@@ -35,6 +35,9 @@ int run_sync_command(const Command_line& options, const Console& console, Transl
             sync_failed_text(outcome, url, QDir::toNativeSeparators(options.history_path).toStdString(), words) + "\n");
         return exit_code::usage;
     }
-    console.err(sync_result_text(outcome, url, words) + "\n");
+    // What it came to is the command's result: on standard output, as
+    // every command's result.
+    if (const std::string error = console.out(sync_result_text(outcome, url, words) + "\n"); !error.empty())
+        console.err(error + "\n");
     return exit_code::clean;
 }

@@ -278,8 +278,10 @@ TEST_F(Survey_command, ASurveyKeptWithoutASiteIsListedAndGivenOneLater)
     EXPECT_NE(out.find(unplaced[0] + "  "), std::string::npos) << out;
 
     err.clear();
+    out.clear();
     EXPECT_EQ(run({"--place-survey", id.toUpper(), "Hala Z", "--line", "linia 2", "--history-file", path}), 0) << err;
-    EXPECT_EQ(err, "Badanie " + unplaced[0] + " należy teraz do obiektu Hala Z, linia 2.\n");
+    EXPECT_EQ(out, "Badanie " + unplaced[0] + " należy teraz do obiektu Hala Z, linia 2.\n");
+    EXPECT_EQ(err, "");
     out.clear();
     EXPECT_EQ(run({"--history", "--history-file", path}), 0);
     EXPECT_EQ(out, "obiekt  linia    badania\nHala Z  linia 2  1\n");

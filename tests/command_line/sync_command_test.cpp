@@ -74,17 +74,20 @@ TEST_F(Sync_command, SaysWhatWasSentAndFetchedAndShowsNoPassword)
     const std::string with_password = "postgresql://kvr27:tajne-haslo@" + server_url.substr(server_url.find('@') + 1);
     const QString url = QString::fromStdString(with_password);
     const QString history = QString::fromStdString(file);
+    // The result on standard output, as every command's; nothing on
+    // standard error.
     ASSERT_EQ(run({"--sync", url, "--history-file", history}), exit_code::clean) << err;
-    EXPECT_NE(err.find("Synchronizacja z postgresql://kvr27:***@"), std::string::npos) << err;
-    EXPECT_NE(err.find("wysłano badań 1, umiejscowień 0, lokalizacji 0, czynności 0; pobrano badań 0"),
+    EXPECT_EQ(err, "");
+    EXPECT_NE(out.find("Synchronizacja z postgresql://kvr27:***@"), std::string::npos) << out;
+    EXPECT_NE(out.find("wysłano badań 1, umiejscowień 0, lokalizacji 0, czynności 0; pobrano badań 0"),
               std::string::npos)
-        << err;
-    EXPECT_EQ(err.find("tajne-haslo"), std::string::npos) << err;
+        << out;
+    EXPECT_EQ(out.find("tajne-haslo"), std::string::npos) << out;
 
     ASSERT_EQ(run({"--sync", url, "--history-file", history}), exit_code::clean) << err;
-    EXPECT_NE(err.find("wysłano badań 0, umiejscowień 0, lokalizacji 0, czynności 0; pobrano badań 0"),
+    EXPECT_NE(out.find("wysłano badań 0, umiejscowień 0, lokalizacji 0, czynności 0; pobrano badań 0"),
               std::string::npos)
-        << "a second run changes nothing: " << err;
+        << "a second run changes nothing: " << out;
 
     // The history on the server itself.
     ASSERT_EQ(run({"--database", QString::fromStdString(server_url), "--history"}), exit_code::clean) << err;
