@@ -35,6 +35,9 @@ std::string trend_forecast_text(const Trend& trend, Translate words)
 {
     switch (trend.verdict) {
     case Trend::Verdict::too_few_points:
+        // Enough levels, yet taken at one moment: no line goes through them.
+        if (trend.points >= 3)
+            return words(QT_TRANSLATE_NOOP("history", "za mało danych: wszystkie poziomy z jednej chwili"));
         return words(QT_TRANSLATE_NOOP("history", "za mało danych"));
     case Trend::Verdict::not_rising:
         return words(QT_TRANSLATE_NOOP("history", "poziom nie rośnie"));

@@ -1035,6 +1035,10 @@
         <source>zainstalowana %1</source>
         <translation>installed %1</translation>
     </message>
+    <message>
+        <source>za mało danych: wszystkie poziomy z jednej chwili</source>
+        <translation>too few data: all levels from one moment</translation>
+    </message>
 </context>
 <context>
     <name>report</name>

@@ -2,6 +2,8 @@
 // and detectors whose true rate is known.
 #include "history/trend.h"
 
+#include "history/history_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,6 +50,7 @@ struct Verdict_case {
     const char* name;
     std::vector<Level_point> points;
     Verdict verdict;
+    const char* says; // the start of the forecast's words
 };
 
 class Trend_verdicts : public ::testing::TestWithParam<Verdict_case> {};
@@ -58,19 +61,26 @@ TEST_P(Trend_verdicts, SayWhyThereIsNoDate)
     const Trend trend = fit_trend(row.points);
     EXPECT_EQ(trend.verdict, row.verdict);
     EXPECT_EQ(trend.points, static_cast<int>(row.points.size()));
+    EXPECT_TRUE(trend_forecast_text(trend).starts_with(row.says)) << trend_forecast_text(trend);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Trend_verdicts,
-    ::testing::Values(Verdict_case{"None", {}, Verdict::too_few_points},
-                      Verdict_case{"Two", {{0, 10}, {100, 40}}, Verdict::too_few_points},
-                      Verdict_case{"AllOnOneDay", {{5, 10}, {5, 20}, {5, 30}}, Verdict::too_few_points},
-                      Verdict_case{"Flat", {{0, 20}, {100, 20}, {200, 20}}, Verdict::not_rising},
-                      Verdict_case{"Falling", {{0, 40}, {100, 30}, {200, 25}, {300, 10}}, Verdict::not_rising},
-                      // A rise lost in its scatter: the interval has no end.
-                      Verdict_case{
-                          "RiseInTheScatter", {{0, 10}, {100, 40}, {200, 12}, {300, 41}}, Verdict::no_interval_end},
-                      Verdict_case{"ThreeOnALine", {{0, 10}, {30, 13}, {60, 16}}, Verdict::forecast}),
+    ::testing::Values(
+        Verdict_case{"None", {}, Verdict::too_few_points, "za mało danych"},
+        Verdict_case{"Two", {{0, 10}, {100, 40}}, Verdict::too_few_points, "za mało danych"},
+        Verdict_case{"AllOnOneDay",
+                     {{5, 10}, {5, 20}, {5, 30}},
+                     Verdict::too_few_points,
+                     "za mało danych: wszystkie poziomy z jednej chwili"},
+        Verdict_case{"Flat", {{0, 20}, {100, 20}, {200, 20}}, Verdict::not_rising, "poziom nie rośnie"},
+        Verdict_case{"Falling", {{0, 40}, {100, 30}, {200, 25}, {300, 10}}, Verdict::not_rising, "poziom nie rośnie"},
+        // A rise lost in its scatter: the interval has no end.
+        Verdict_case{"RiseInTheScatter",
+                     {{0, 10}, {100, 40}, {200, 12}, {300, 41}},
+                     Verdict::no_interval_end,
+                     "wzrost niepewny"},
+        Verdict_case{"ThreeOnALine", {{0, 10}, {30, 13}, {60, 16}}, Verdict::forecast, "1971-05-26 (od "}),
     [](const ::testing::TestParamInfo<Verdict_case>& param) { return param.param.name; });
 
 TEST(Trend, IntervalEndsAreWhereTheLineCanNoLongerBeToldFromTheThreshold)
