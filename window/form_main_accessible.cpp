@@ -14,6 +14,9 @@
 #include "window/history_plot_widget.h"
 #include "window/shape_widget.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -26,6 +29,15 @@
 
 namespace {
 
+// The window is a frame to a screen reader, as a main window is, not a
+// filler without a role of its own.
+QAccessibleInterface* window_as_frame(const QString&, QObject* object)
+{
+    if (auto* window = dynamic_cast<TForm_main*>(object); window != nullptr && window->isWindow())
+        return new QAccessibleWidget(window, QAccessible::Window);
+    return nullptr;
+}
+
 QString filled(const char* pattern, std::initializer_list<std::string> values)
 {
     return QString::fromStdString(fill(translated_words(pattern), values));
@@ -35,6 +47,11 @@ QString filled(const char* pattern, std::initializer_list<std::string> values)
 
 void TForm_main::name_controls()
 {
+    static const bool frame_factory = [] {
+        QAccessible::installFactory(window_as_frame);
+        return true;
+    }();
+    (void)frame_factory;
     const struct {
         QLabel* caption;
         QWidget* field;
@@ -87,6 +104,12 @@ void TForm_main::name_controls()
         if (entry.description != nullptr)
             entry.control->setAccessibleDescription(translated_text(entry.description));
     }
+
+    // A box's list of choices is named as its box, or a screen reader
+    // meets an unnamed list when it opens.
+    for (QComboBox* box : findChildren<QComboBox*>())
+        if (QAccessibleInterface* named_box = QAccessible::queryAccessibleInterface(box))
+            box->view()->setAccessibleName(named_box->text(QAccessible::Name));
 
     // A legend swatch is named by the caption beside it.
     const struct {

@@ -16,6 +16,7 @@
 #include "report/local_clock.h"
 #include "report/qt_text.h"
 #include "survey/detector_band.h"
+#include "survey/record_phrase.h"
 #include "window/date_field.h"
 #include "window/history_plot_widget.h"
 #include "window/place_beside.h"
@@ -457,6 +458,25 @@ void TForm_main::show_history_line()
                      utf8(action_with_note_text(detector.last_action(), translated_words)),
                      QString::number(detector.surveys)});
             Table_history->item(row, 0)->setData(address_role, detector.address);
+            // Each cell a phrase, as on "Tabela": the address, the column and
+            // what stands there; the level the record's phrase and forecast.
+            const std::string number = std::to_string(detector.address);
+            for (int column = 0; column < Table_history->columnCount(); ++column) {
+                QTableWidgetItem* cell = Table_history->item(row, column);
+                std::string phrase;
+                if (column == 0)
+                    phrase = fill(translated_words(QT_TRANSLATE_NOOP("TForm_main", "adres %1")), {number});
+                else if (column == 2 && latest)
+                    phrase = record_phrase(detector.address, *latest, translated_words) + ", " +
+                             trend_forecast_text(detector.trend, translated_words);
+                else if (cell->text().isEmpty())
+                    phrase = fill(translated_words(QT_TRANSLATE_NOOP("TForm_main", "adres %1, %2")),
+                                  {number, translated_words(detector_titles[column])});
+                else
+                    phrase = fill(translated_words(QT_TRANSLATE_NOOP("TForm_main", "adres %1, %2: %3")),
+                                  {number, translated_words(detector_titles[column]), cell->text().toStdString()});
+                cell->setData(Qt::AccessibleTextRole, utf8(phrase));
+            }
             // Everything written of the detector, where the cells are cut.
             std::string tip =
                 fill(translated_words(QT_TRANSLATE_NOOP("TForm_main", "adres %1")), {std::to_string(detector.address)});
@@ -496,6 +516,16 @@ void TForm_main::Table_historySelect()
         Edit_history_note->clear();
     }
     History_plot->show_detector(detector != nullptr ? std::optional<Detector_history>(*detector) : std::nullopt);
+    // What the drawing shows, in one sentence for a screen reader.
+    History_plot->setAccessibleDescription(
+        detector == nullptr
+            ? QString()
+            : utf8(fill(
+                  translated_words(QT_TRANSLATE_NOOP(
+                      "TForm_main", "adres %1: poziomy od ostatniego czyszczenia: %2, tempo: %3, prognoza 61%: %4")),
+                  {std::to_string(detector->address), std::to_string(detector->levels.size() - detector->trend_from),
+                   rate_text(detector->trend, translated_words),
+                   trend_forecast_text(detector->trend, translated_words)})));
     const Detector_location place = detector != nullptr ? detector->location : Detector_location{};
     Edit_history_location->setText(utf8(place.location));
     Edit_history_type->setText(utf8(place.detector_type));

@@ -523,6 +523,10 @@
         <source>Badanie nie zostało wykonane: nie udało się zapytać żadnego adresu. Tabela nie pokazuje wyników, a raportu nie ma czego zapisać ani wydrukować. Sprawdź dongle i zacznij badanie od nowa.</source>
         <translation>The survey was not done: no address could be asked. The table shows no results, and there is no report to save or print. Check the dongle and start the survey again.</translation>
     </message>
+    <message>
+        <source>adres %1: poziomy od ostatniego czyszczenia: %2, tempo: %3, prognoza 61%: %4</source>
+        <translation>address %1: levels since the last cleaning: %2, rate: %3, 61% forecast: %4</translation>
+    </message>
 </context>
 <context>
     <name>app</name>

@@ -10,7 +10,7 @@ It checks, in the language given:
     accessible action, and then every contamination cell reads as one phrase
     ("adres 4, 77 %, wymaga czyszczenia"), the address, level and band the
     command line's survey of the same demo line prints;
-  - the grid's titles and rows are named;
+  - the window is a frame, the grid's titles and rows are named;
   - before the access code the service view is nowhere in the tree: no
     "Solo" tab, none of its buttons, none of the grid's word columns; the
     code typed through the bus brings it in, lamps and all.
@@ -181,6 +181,9 @@ def check_tree(nodes, language, when):
     if "unreadable" in counts:
         problems.extend(f"{when}: unreadable node at {place}: {name}"
                         for _, role, name, place in nodes if role == "unreadable")
+    if not any(role == "frame" and name.startswith("kvr27dust32 v4") for _, role, name, _ in nodes):
+        problems.append(f"{when}: the window is no frame: "
+                        f"{[(role, name) for _, role, name, _ in nodes if name.startswith('kvr27dust32 v4')]}")
     service = [place for _, role, name, place in nodes if SERVICE_ONLY.get(name) == role]
     if service:
         problems.append(f"{when}: the service view is in the tree before the access code:")

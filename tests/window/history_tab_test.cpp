@@ -12,6 +12,8 @@
 #include "tests/support/window_fixture.h"
 #include "window/history_plot_widget.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -217,6 +219,31 @@ TEST_F(History_tab, AnActionWrittenBeforeAnySurveyOfTheWindowBelongsToTheLinesLa
     const std::vector<Detector_action> actions = store.actions("Hala B", "linia 1");
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0].survey, store.survey_ids("Hala B").back());
+}
+
+// What a screen reader hears of "Historia": each cell a phrase, the plot
+// what it shows in a sentence, the lists of the boxes named, and the
+// window a frame.
+TEST_F(History_tab, ItsCellsPlotAndListsSpeakToAScreenReader)
+{
+    show_history_tab();
+    choose_detector(4);
+    const int row = row_of(detectors(), 4);
+    ASSERT_GE(row, 0);
+    const QString level = detectors()->item(row, 2)->data(Qt::AccessibleTextRole).toString();
+    EXPECT_TRUE(level.startsWith(QString::fromUtf8("adres 4, 52 %, średnie zabrudzenie, "))) << level.toStdString();
+    EXPECT_TRUE(level.contains(QStringLiteral("(od "))) << "with the forecast: " << level.toStdString();
+    EXPECT_EQ(detectors()->item(row, 7)->data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("adres 4, badania: 5"));
+
+    const QString plot =
+        QAccessible::queryAccessibleInterface(control<QWidget>("History_plot"))->text(QAccessible::Description);
+    EXPECT_TRUE(plot.startsWith(QStringLiteral("adres 4: poziomy od ostatniego czyszczenia: 5, tempo: ")))
+        << plot.toStdString();
+
+    for (const char* box : {"ComboBox_history_site", "ComboBox_history_line", "ComboBox_history_action"})
+        EXPECT_FALSE(control<QComboBox>(box)->view()->accessibleName().isEmpty()) << box;
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&form)->role(), QAccessible::Window);
 }
 
 TEST_F(History_tab, DueListHoldsWhatIsDueBeforeTheChosenDayWithItsReason)
