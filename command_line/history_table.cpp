@@ -43,7 +43,9 @@ std::string site_table(const History_store& store, const std::string& site, Tran
     for (const Line_history& line : site_history(store, site)) {
         if (!text.empty())
             text += "\n";
-        text += fill(words(QT_TRANSLATE_NOOP("command_line", "%1, %2: %3 badań")),
+        text += fill(words(by_count(line.surveys, QT_TRANSLATE_NOOP("command_line", "%1, %2: %3 badanie"),
+                                    QT_TRANSLATE_NOOP("command_line", "%1, %2: %3 badania"),
+                                    QT_TRANSLATE_NOOP("command_line", "%1, %2: %3 badań"))),
                      {site, line.line, std::to_string(line.surveys)}) +
                 "\n";
         std::vector<std::vector<std::string>> rows{

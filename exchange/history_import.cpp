@@ -355,12 +355,18 @@ Import_tally import_into_history(History_store& store, const QStringList& files,
 std::string import_tally_text(const Import_tally& tally, Translate words)
 {
     std::string text;
-    if (tally.stopped)
-        text = fill(words(QT_TRANSLATE_NOOP("exchange",
-                                            "Import przerwany po %1 z %2 plików; to, co dodał, zostaje. Ten sam "
-                                            "import powtórzony doda resztę, niczego dwa razy.")),
+    if (tally.stopped) {
+        const char* const files =
+            QT_TRANSLATE_NOOP("exchange", "Import przerwany po %1 z %2 plików; to, co dodał, zostaje. Ten sam "
+                                          "import powtórzony doda resztę, niczego dwa razy.");
+        text = fill(words(by_count(tally.files_total,
+                                   QT_TRANSLATE_NOOP("exchange", "Import przerwany po %1 z %2 pliku; to, co dodał, "
+                                                                 "zostaje. Ten sam import powtórzony doda resztę, "
+                                                                 "niczego dwa razy."),
+                                   files, files)),
                     {std::to_string(tally.files_done), std::to_string(tally.files_total)}) +
                " ";
+    }
     text += fill(words(QT_TRANSLATE_NOOP(
                      "exchange", "Przeczytane pliki: %1, dodane badania: %2, już znane: %3, odrzucone pliki: %4.")),
                  {std::to_string(tally.files_read), std::to_string(tally.surveys_added),

@@ -49,6 +49,9 @@ std::string start_run_words(const Start_run_outcome& outcome, Translate words)
 
 std::string comparison_sentence(const Survey_comparison& comparison, Translate words)
 {
-    return fill(words(QT_TRANSLATE_NOOP("survey", "Porównanie z badaniem z %1, %2 dni wcześniej.")),
-                {local_date_time_text(comparison.earlier_when), std::to_string(comparison.days_between)});
+    const char* const days = QT_TRANSLATE_NOOP("survey", "Porównanie z badaniem z %1, %2 dni wcześniej.");
+    return fill(
+        words(by_count(comparison.days_between,
+                       QT_TRANSLATE_NOOP("survey", "Porównanie z badaniem z %1, %2 dzień wcześniej."), days, days)),
+        {local_date_time_text(comparison.earlier_when), std::to_string(comparison.days_between)});
 }

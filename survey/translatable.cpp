@@ -25,3 +25,14 @@ std::string fill(const std::string& pattern, std::initializer_list<std::string> 
     }
     return text;
 }
+
+const char* by_count(long long count, const char* one, const char* few, const char* many)
+{
+    const long long units = count % 10;
+    const long long tens = count % 100;
+    if (count == 1)
+        return one;
+    if (units >= 2 && units <= 4 && (tens < 12 || tens > 14))
+        return few;
+    return many;
+}

@@ -21,3 +21,11 @@ std::string as_written(const char* polish);
 // `pattern` with %1, %2, … replaced by `values` in order; a translation
 // keeps the numbers where its language wants them.
 std::string fill(const std::string& pattern, std::initializer_list<std::string> values);
+
+// Of three marked texts, the one whose noun agrees with `count` in Polish:
+// `one` for 1, `few` for 2–4, 22–24, 32–34, … (not 12–14), `many` for the
+// rest ("1 badanie", "3 badania", "5 badań"). Each form is a text of its
+// own, so a translation gives its language's form for each: English
+// translates `one` in the singular and the other two in the plural, which
+// is right for every count, as only 1 takes the singular in either.
+const char* by_count(long long count, const char* one, const char* few, const char* many);

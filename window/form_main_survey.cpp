@@ -237,9 +237,13 @@ void TForm_main::show_record_row(int address)
     if (comparison) {
         const Detector_change& change = comparison->detectors[static_cast<std::size_t>(address)];
         tip += '\n';
+        const char* const days =
+            QT_TRANSLATE_NOOP("TForm_main", "porównanie z badaniem z %1 (%2 dni wcześniej): poprzednio %3");
         tip += fill(
-            translated_words(
-                QT_TRANSLATE_NOOP("TForm_main", "porównanie z badaniem z %1 (%2 dni wcześniej): poprzednio %3")),
+            translated_words(by_count(
+                comparison->days_between,
+                QT_TRANSLATE_NOOP("TForm_main", "porównanie z badaniem z %1 (%2 dzień wcześniej): poprzednio %3"), days,
+                days)),
             {local_date_time_text(comparison->earlier_when), std::to_string(comparison->days_between),
              change.earlier.present ? level_text(change.earlier, translated_words) : translated_words(text::absent)});
         if (const std::string changed = change_text(change, translated_words); !changed.empty())

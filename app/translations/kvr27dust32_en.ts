@@ -527,6 +527,10 @@
         <source>adres %1: poziomy od ostatniego czyszczenia: %2, tempo: %3, prognoza 61%: %4</source>
         <translation>address %1: levels since the last cleaning: %2, rate: %3, 61% forecast: %4</translation>
     </message>
+    <message>
+        <source>porównanie z badaniem z %1 (%2 dzień wcześniej): poprzednio %3</source>
+        <translation>compared with the survey of %1 (%2 day earlier): earlier %3</translation>
+    </message>
 </context>
 <context>
     <name>app</name>
@@ -697,6 +701,14 @@
         <source>  adres %1: %2</source>
         <translation>  address %1: %2</translation>
     </message>
+    <message>
+        <source>%1, %2: %3 badanie</source>
+        <translation>%1, %2: %3 survey</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3 badania</source>
+        <translation>%1, %2: %3 surveys</translation>
+    </message>
 </context>
 <context>
     <name>exchange</name>
@@ -779,6 +791,10 @@
     <message>
         <source>Import przerwany po %1 z %2 plików; to, co dodał, zostaje. Ten sam import powtórzony doda resztę, niczego dwa razy.</source>
         <translation>Import stopped after %1 of %2 files; what it added stays. The same import again adds the rest, nothing twice.</translation>
+    </message>
+    <message>
+        <source>Import przerwany po %1 z %2 pliku; to, co dodał, zostaje. Ten sam import powtórzony doda resztę, niczego dwa razy.</source>
+        <translation>Import stopped after %1 of %2 file; what it added stays. The same import again adds the rest, nothing twice.</translation>
     </message>
 </context>
 <context>
@@ -1462,6 +1478,10 @@ computed from the words: %3</translation>
     <message>
         <source>linia symulowana</source>
         <translation>simulated line</translation>
+    </message>
+    <message>
+        <source>Porównanie z badaniem z %1, %2 dzień wcześniej.</source>
+        <translation>Compared with the survey of %1, %2 day earlier.</translation>
     </message>
 </context>
 </TS>

@@ -218,7 +218,7 @@ TEST_F(Survey_command, HistoryPrintsTheSitesAndASitesDetectorsWithTheirForecast)
     EXPECT_EQ(out, "obiekt  linia    badania\nHala A  linia 1  3\n");
     out.clear();
     EXPECT_EQ(run({"--history", "Hala A", "--history-file", path}), 0);
-    EXPECT_EQ(out, "Hala A, linia 1: 3 badań\n"
+    EXPECT_EQ(out, "Hala A, linia 1: 3 badania\n"
                    "adres  lokalizacja  poziom  pasmo   poziomy  tempo          prognoza 61% (przedział 95%)        "
                    "      ostatnio\n"
                    "4      regał 3      30%     czysta  3        10.1 pp/mies.  2025-03-06 (od 2025-03-06 do "
