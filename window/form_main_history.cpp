@@ -78,6 +78,17 @@ void set_titles(QTableWidget* table, std::span<const char* const> titles)
     table->setHorizontalHeaderLabels(header);
 }
 
+// Each column as wide as its widest text and a little more: the style's
+// measure of a cell leaves the last letter of a coloured one ("nasycona")
+// touching, or past, the grid line on some fonts.
+void fit_columns(QTableWidget* table)
+{
+    table->resizeColumnsToContents();
+    const int room = table->fontMetrics().averageCharWidth();
+    for (int column = 0; column < table->columnCount(); ++column)
+        table->setColumnWidth(column, table->columnWidth(column) + room);
+}
+
 void set_row(QTableWidget* table, int row, const QStringList& cells)
 {
     for (int column = 0; column < cells.size(); ++column)
@@ -96,7 +107,8 @@ void TForm_main::bind_history()
     // detectors above the plot.
     for (QTableWidget* table : {Table_history, Table_due}) {
         table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        table->horizontalHeader()->setStretchLastSection(true);
+        // Every column as wide as its texts, the last one too: stretched
+        // to the table's width it would cut its texts in a narrow window.
         table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
         table->setWordWrap(false);
     }
@@ -495,7 +507,7 @@ void TForm_main::show_history_line()
             if (detector.address == kept)
                 kept_row = row;
         }
-    Table_history->resizeColumnsToContents();
+    fit_columns(Table_history);
     if (kept_row >= 0)
         Table_history->selectRow(kept_row);
     Table_historySelect();
@@ -621,7 +633,7 @@ void TForm_main::show_due_list()
                  utf8(trend_forecast_text(detector.trend, translated_words)),
                  utf8(due_reason_text(detector.why, translated_words))});
     }
-    Table_due->resizeColumnsToContents();
+    fit_columns(Table_due);
     Label_due_count->setText(
         due.empty() && !history_lines.empty()
             ? translated_text(QT_TRANSLATE_NOOP("TForm_main", "Żadna czujka nie jest do czyszczenia przed tym dniem."))

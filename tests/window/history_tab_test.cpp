@@ -8,6 +8,7 @@
 #include "history/survey_id.h"
 #include "report/report_file.h"
 #include "report/report_reader.h"
+#include "tests/support/rated_record.h"
 #include "tests/support/test_surveys.h"
 #include "tests/support/window_fixture.h"
 #include "window/history_plot_widget.h"
@@ -36,6 +37,7 @@
 namespace {
 
 constexpr std::int64_t day = 86'400;
+using test_support::rated_record;
 
 class History_tab : public Window_test {
 protected:
@@ -244,6 +246,34 @@ TEST_F(History_tab, ItsCellsPlotAndListsSpeakToAScreenReader)
     for (const char* box : {"ComboBox_history_site", "ComboBox_history_line", "ComboBox_history_action"})
         EXPECT_FALSE(control<QComboBox>(box)->view()->accessibleName().isEmpty()) << box;
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&form)->role(), QAccessible::Window);
+}
+
+// Every cell's text fits its column, the saturated level's too.
+TEST_F(History_tab, EveryCellsTextFitsItsColumn)
+{
+    {
+        History_store store;
+        ASSERT_FALSE(store.open(store_path().string()));
+        Stored_survey saturated = survey_of("Hala B", "linia 1", last_survey + day);
+        saturated.result.records[5] = rated_record(100, 500, 300, 901);
+        ASSERT_FALSE(store.add(saturated));
+    }
+    form.resize(653, 768); // the window's first size on a laptop
+    form.show();
+    show_history_tab();
+    for (QTableWidget* table : {detectors(), due()}) {
+        ASSERT_GT(table->rowCount(), 0);
+        for (int row = 0; row < table->rowCount(); ++row)
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const QTableWidgetItem* cell = table->item(row, column);
+                if (cell == nullptr)
+                    continue;
+                const int needed = table->fontMetrics().horizontalAdvance(cell->text());
+                EXPECT_GE(table->columnWidth(column), needed + 6)
+                    << table->objectName().toStdString() << " row " << row << ": " << cell->text().toStdString();
+            }
+    }
+    EXPECT_EQ(detectors()->item(row_of(detectors(), 5), 2)->text(), QStringLiteral("nasycona"));
 }
 
 TEST_F(History_tab, DueListHoldsWhatIsDueBeforeTheChosenDayWithItsReason)
