@@ -9,11 +9,14 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRectF>
+#include <QStringList>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -29,15 +32,64 @@ constexpr double cell_padding_mm = 1.2;
 
 struct Column {
     const char* title;
-    double share; // of the table's width
+    bool wraps; // its texts may take more than one line
 };
 
-const Column due_columns[] = {{QT_TRANSLATE_NOOP("report", "linia"), 0.09},
-                              {QT_TRANSLATE_NOOP("report", "adres"), 0.07},
-                              {QT_TRANSLATE_NOOP("report", "lokalizacja"), 0.19},
-                              {QT_TRANSLATE_NOOP("report", "poziom"), 0.09},
-                              {QT_TRANSLATE_NOOP("report", "prognoza 61% (przedział 95%)"), 0.31},
-                              {QT_TRANSLATE_NOOP("report", "powód"), 0.25}};
+const Column due_columns[] = {{QT_TRANSLATE_NOOP("report", "linia"), false},
+                              {QT_TRANSLATE_NOOP("report", "adres"), false},
+                              {QT_TRANSLATE_NOOP("report", "lokalizacja"), true},
+                              {QT_TRANSLATE_NOOP("report", "poziom"), false},
+                              {QT_TRANSLATE_NOOP("report", "prognoza 61% (przedział 95%)"), true},
+                              {QT_TRANSLATE_NOOP("report", "powód"), true}};
+
+// The widest word of a text: narrower than that, a column cuts it.
+double widest_word(const QFontMetricsF& metrics, const QString& text)
+{
+    double widest = 0;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return widest;
+}
+
+// Each column of the due table as wide as its widest text (the title's in
+// its bold type) where the page allows; where it does not, the columns
+// that may wrap give up room down to their widest word; left-over room is
+// shared out by width. In the language in use: no title or text is cut.
+std::vector<double> due_column_widths(const std::vector<std::vector<QString>>& rows, const QFont& title_font,
+                                      const QFont& cell_font, const QPaintDevice& device, double table_width,
+                                      double padding)
+{
+    const QFontMetricsF title_metrics(title_font, &device);
+    const QFontMetricsF cell_metrics(cell_font, &device);
+    std::vector<double> wanted, least;
+    for (std::size_t index = 0; index < std::size(due_columns); ++index) {
+        const QString& title = rows.front()[index];
+        double whole = title_metrics.horizontalAdvance(title);
+        double word = widest_word(title_metrics, title);
+        for (std::size_t row = 1; row < rows.size(); ++row) {
+            whole = std::max(whole, cell_metrics.horizontalAdvance(rows[row][index]));
+            word = std::max(word, widest_word(cell_metrics, rows[row][index]));
+        }
+        wanted.push_back(whole + 2 * padding + 1);
+        least.push_back((due_columns[index].wraps ? word : whole) + 2 * padding + 1);
+    }
+    const auto sum = [](const std::vector<double>& widths) {
+        return std::accumulate(widths.begin(), widths.end(), 0.0);
+    };
+    std::vector<double> widths = wanted;
+    if (const double over = sum(wanted) - table_width; over > 0) {
+        double can_give = 0;
+        for (std::size_t index = 0; index < widths.size(); ++index)
+            can_give += wanted[index] - least[index];
+        const double given = can_give > 0 ? std::min(1.0, over / can_give) : 0;
+        for (std::size_t index = 0; index < widths.size(); ++index)
+            widths[index] = wanted[index] - (wanted[index] - least[index]) * given;
+    }
+    const double scale = table_width / sum(widths);
+    for (double& width : widths)
+        width *= scale;
+    return widths;
+}
 
 // Writes down the page and goes on to a new one where the next part does
 // not fit.
@@ -93,13 +145,13 @@ public:
     }
 
     // A row as tall as its longest cell wrapped.
-    void row(const std::vector<QString>& cells, bool title)
+    void row(const std::vector<QString>& cells, bool title, const std::vector<double>& widths)
     {
         painter.setFont(report_font(table_points, title));
         const double padding = mm(cell_padding_mm);
         double height = mm(row_mm);
-        for (std::size_t index = 0; index < std::size(due_columns); ++index) {
-            const double width = area.width() * due_columns[index].share - 2 * padding;
+        for (std::size_t index = 0; index < widths.size(); ++index) {
+            const double width = widths[index] - 2 * padding;
             height = std::max(
                 height,
                 painter.boundingRect(QRectF(0, 0, width, area.height()), Qt::TextWordWrap, cells[index]).height() +
@@ -107,8 +159,8 @@ public:
         }
         make_room(height);
         double left = area.left();
-        for (std::size_t index = 0; index < std::size(due_columns); ++index) {
-            const QRectF cell(left, top, area.width() * due_columns[index].share, height);
+        for (std::size_t index = 0; index < widths.size(); ++index) {
+            const QRectF cell(left, top, widths[index], height);
             draw_cell_shade_and_rule(painter, cell, title ? title_row_colour : QColor(), mm(rule_width_mm));
             painter.setPen(Qt::black);
             painter.drawText(cell.adjusted(padding, 0, -padding, 0),
@@ -175,15 +227,19 @@ bool paint_history_pages(QPainter& painter, QPagedPaintDevice& device, const QRe
             utf8(words(QT_TRANSLATE_NOOP("report", "Żadna czujka nie jest do czyszczenia przed tym dniem."))),
             report_font(table_points + 1));
     } else {
-        std::vector<QString> titles;
+        std::vector<std::vector<QString>> rows(1);
         for (const Column& column : due_columns)
-            titles.push_back(utf8(words(column.title)));
-        pages.row(titles, true);
+            rows.front().push_back(utf8(words(column.title)));
         for (const Due_detector& detector : due)
-            pages.row({utf8(detector.line), QString::number(detector.address), utf8(detector.location),
-                       detector.level ? QString::number(*detector.level) + QLatin1Char('%') : QString(),
-                       utf8(trend_forecast_text(detector.trend, words)), utf8(due_reason_text(detector.why, words))},
-                      false);
+            rows.push_back({utf8(detector.line), QString::number(detector.address), utf8(detector.location),
+                            detector.level ? QString::number(*detector.level) + QLatin1Char('%') : QString(),
+                            utf8(trend_forecast_text(detector.trend, words)),
+                            utf8(due_reason_text(detector.why, words))});
+        const std::vector<double> widths =
+            due_column_widths(rows, report_font(table_points, true), report_font(table_points, false), device,
+                              area.width(), pages.mm(cell_padding_mm));
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            pages.row(rows[row], row == 0, widths);
     }
     pages.top += pages.mm(gap_mm * 1.5);
 
@@ -218,13 +274,29 @@ bool paint_history_pages(QPainter& painter, QPagedPaintDevice& device, const QRe
                              utf8(where_text(line->line, detector->address, detector->location.location, words)),
                              Qt::ElideRight, static_cast<int>(inner.width())));
         painter.setFont(detail_font);
-        const double detail_height = painter.fontMetrics().height();
-        std::string detail = rate_text(detector->trend, words) + " · " + trend_forecast_text(detector->trend, words);
-        if (const std::string last = action_with_note_text(detector->last_action(), words); !last.empty())
-            detail += " · " + last;
-        painter.drawText(
-            QRectF(inner.left(), inner.top() + caption_height, inner.width(), detail_height), Qt::AlignLeft,
-            painter.fontMetrics().elidedText(utf8(detail), Qt::ElideRight, static_cast<int>(inner.width())));
+        // The rate, the forecast and the last action, as many to a line as
+        // fit, each whole where a line can hold it; only a part wider than
+        // a line ends in "…".
+        const double detail_line = painter.fontMetrics().height();
+        const int line_width = static_cast<int>(inner.width());
+        QStringList detail_lines;
+        for (const std::string& part : {rate_text(detector->trend, words), trend_forecast_text(detector->trend, words),
+                                        action_with_note_text(detector->last_action(), words)}) {
+            if (part.empty())
+                continue;
+            const QString text = utf8(part);
+            const QString joined = detail_lines.isEmpty() ? text : detail_lines.back() + QStringLiteral(" · ") + text;
+            if (!detail_lines.isEmpty() && painter.fontMetrics().horizontalAdvance(joined) <= line_width)
+                detail_lines.back() = joined;
+            else
+                detail_lines << text;
+        }
+        const double detail_height = detail_line * static_cast<double>(detail_lines.size());
+        for (qsizetype detail = 0; detail < detail_lines.size(); ++detail)
+            painter.drawText(
+                QRectF(inner.left(), inner.top() + caption_height + detail_line * static_cast<double>(detail),
+                       inner.width(), detail_line),
+                Qt::AlignLeft, painter.fontMetrics().elidedText(detail_lines[detail], Qt::ElideRight, line_width));
         painter.setFont(report_font(plot_points));
         paint_history_plot(painter, inner.adjusted(0, caption_height + detail_height + pages.mm(1), 0, 0), *detector,
                            words);

@@ -202,7 +202,8 @@ void paint_history_plot(QPainter& painter, const QRectF& area, const Detector_hi
             painter.drawLine(QPointF(x, frame.bottom()), QPointF(x, frame.bottom() + hair * 3));
             const QString label = utf8(tick.label);
             const double width = text_width(painter, label);
-            const double left = std::clamp(x - width / 2, area.left(), area.right() - width);
+            // Not left of the frame: "0%" stands there, level with the dates.
+            const double left = std::clamp(x - width / 2, frame.left(), std::max(frame.left(), area.right() - width));
             painter.setPen(Qt::black);
             painter.drawText(QRectF(left, frame.bottom() + hair * 3, width + 1, metrics.height()),
                              Qt::AlignLeft | Qt::AlignTop, label);

@@ -6,6 +6,7 @@
 #include "history/history_store.h"
 #include "history/history_texts.h"
 #include "history/survey_id.h"
+#include "language/language.h"
 #include "report/pdf_report.h"
 #include "tests/support/command_line_run.h"
 #include "tests/support/window_fixture.h"
@@ -98,6 +99,44 @@ TEST_F(History_report, FollowsTheSurveysPageWithTheDueListAndAPlotOfEachDetector
     EXPECT_TRUE(text.contains(QString::fromUtf8("Do czyszczenia przed " + due_day))) << due_day;
     for (const int address : {0, 17, 31})
         EXPECT_TRUE(text.contains(QStringLiteral("linia 1, adres %1").arg(address))) << address;
+}
+
+// In English, whose words are longer: no title of the due table and no
+// forecast under a plot is cut, wherever it stands on the page.
+TEST_F(History_report, CutsNoTitleAndNoForecastInEnglish)
+{
+    fill_store(6);
+    History_store store;
+    ASSERT_FALSE(store.open(store_path));
+    struct English_while_alive {
+        English_while_alive() { use_language(Language::english); }
+        ~English_while_alive() { use_language(Language::polish); }
+    } english;
+    Report_details details;
+    details.site = "Hala B";
+    details.words = translated_words;
+    details.history = site_history(store, "Hala B");
+    details.due_day = day_of(last.result.when.utc_seconds) + 3650;
+    const auto pdf = written(details);
+    if (!pdf)
+        GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
+    // pdftotext -layout keeps a table's row on one line: each title whole.
+    const QString text = pdf->first;
+    for (const char* title : {"line", "address", "location", "level", "61% forecast (95% interval)", "reason"})
+        EXPECT_TRUE(QRegularExpression(
+                        QStringLiteral("(?<!\\w)%1(?!\\w)").arg(QRegularExpression::escape(QString::fromUtf8(title))))
+                        .match(text)
+                        .hasMatch())
+            << title << " in:\n"
+            << text.toStdString();
+    const QString flat = QString(text).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    for (const Line_history& line : details.history)
+        for (const Detector_history& detector : line.detectors) {
+            if (detector.trend.verdict != Trend::Verdict::forecast)
+                continue;
+            const std::string forecast = trend_forecast_text(detector.trend, translated_words);
+            EXPECT_TRUE(flat.contains(QString::fromStdString(forecast))) << detector.address << ": " << forecast;
+        }
 }
 
 TEST_F(History_report, IsAddedByTheWindowToAPdfOfASiteItKnows)
