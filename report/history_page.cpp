@@ -133,12 +133,14 @@ public:
             new_page();
     }
 
-    void paragraph(const QString& text, const QFont& chosen)
+    // A heading keeps `keep_with` of what follows it on its page, so that
+    // it never stands alone at a page's foot.
+    void paragraph(const QString& text, const QFont& chosen, double keep_with = 0)
     {
         painter.setFont(chosen);
         const QRectF needed =
             painter.boundingRect(QRectF(area.left(), 0, area.width(), area.height()), text, paragraph_wrapping());
-        make_room(needed.height());
+        make_room(needed.height() + keep_with);
         painter.setPen(Qt::black);
         painter.drawText(QRectF(area.left(), top, area.width(), needed.height()), text, paragraph_wrapping());
         top += needed.height();
@@ -219,7 +221,7 @@ bool paint_history_pages(QPainter& painter, QPagedPaintDevice& device, const QRe
 
     pages.paragraph(
         utf8(fill(words(QT_TRANSLATE_NOOP("report", "Do czyszczenia przed %1")), {trend_date_text(due_day)})),
-        report_font(heading_points, true));
+        report_font(heading_points, true), pages.mm(1.5 + 3 * row_mm));
     pages.top += pages.mm(1.5);
     const std::vector<Due_detector> due = due_before(lines, due_day);
     if (due.empty()) {
@@ -250,7 +252,7 @@ bool paint_history_pages(QPainter& painter, QPagedPaintDevice& device, const QRe
                 plotted.emplace_back(&line, &detector);
     if (!plotted.empty()) {
         pages.paragraph(utf8(words(QT_TRANSLATE_NOOP("report", "Poziomy czujek od pierwszego badania"))),
-                        report_font(heading_points, true));
+                        report_font(heading_points, true), pages.mm(3 + row_mm + plot_mm));
         pages.top += pages.mm(1);
         pages.legend(words);
         pages.top += pages.mm(2);

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -41,6 +42,19 @@ std::optional<std::pair<QString, int>> pdf_text_and_pages(const QString& path)
     const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
                                               .match(QString::fromUtf8(process.readAllStandardOutput()));
     return std::make_pair(text, pages.hasMatch() ? pages.captured(1).toInt() : -1);
+}
+
+// The text of each page of a PDF, as pdftotext gives it; nothing without
+// poppler's tools.
+std::optional<QStringList> pdf_pages(const QString& path)
+{
+    const QString to_text = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (to_text.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(to_text, {path, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
 }
 
 class History_report : public Window_test {
@@ -137,6 +151,38 @@ TEST_F(History_report, CutsNoTitleAndNoForecastInEnglish)
             const std::string forecast = trend_forecast_text(detector.trend, translated_words);
             EXPECT_TRUE(flat.contains(QString::fromStdString(forecast))) << detector.address << ": " << forecast;
         }
+}
+
+// However long the due list before it, the plots' heading shares its page
+// with the first plot.
+TEST_F(History_report, ThePlotsHeadingNeverStandsAloneAtAPagesFoot)
+{
+    const QString heading = QStringLiteral("Poziomy czujek od pierwszego badania");
+    for (int rising = 1; rising <= surveyed_addresses; ++rising) {
+        SCOPED_TRACE(rising);
+        std::filesystem::remove(store_path);
+        fill_store(rising);
+        History_store store;
+        ASSERT_FALSE(store.open(store_path));
+        Report_details details;
+        details.site = "Hala B";
+        details.history = site_history(store, "Hala B");
+        details.due_day = day_of(last.result.when.utc_seconds) + 3650;
+        const QString path = QString::fromStdString((scratch.path() / "raport.pdf").string());
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(write_pdf_report(file, last.result, details));
+        }
+        const std::optional<QStringList> pages = pdf_pages(path);
+        if (!pages)
+            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        for (const QString& page : *pages) {
+            if (!page.contains(heading))
+                continue;
+            EXPECT_TRUE(page.contains(QStringLiteral("linia 1, adres 0"))) << page.toStdString();
+        }
+    }
 }
 
 TEST_F(History_report, IsAddedByTheWindowToAPdfOfASiteItKnows)
