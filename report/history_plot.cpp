@@ -258,11 +258,21 @@ void paint_history_plot(QPainter& painter, const QRectF& area, const Detector_hi
         dashed.setStyle(Qt::DashLine);
         painter.setPen(dashed);
         painter.drawLine(QPointF(x, frame.top()), QPointF(x, frame.bottom()));
+        // Along the line where no level stands beside it: from the top,
+        // or from the foot when a level near the line is in the upper half.
+        const QString label = utf8(words(action_label(action.kind)));
+        const double reach = metrics.height() * 1.5;
+        const bool level_above = std::any_of(detector.levels.begin(), detector.levels.end(), [&](const Level_point& p) {
+            const QPointF at = scale.at(p.day, std::clamp(p.level, 0.0, 100.0));
+            return std::abs(at.x() - x) < reach && at.y() < frame.center().y();
+        });
+        const double along =
+            level_above ? frame.bottom() - hair * 2 - text_width(painter, label) : frame.top() + hair * 2;
         painter.save();
-        painter.translate(x, frame.top() + hair * 2);
+        painter.translate(x, along);
         painter.rotate(90);
         painter.setPen(action_colour);
-        painter.drawText(QPointF(0, -hair * 2), utf8(words(action_label(action.kind))));
+        painter.drawText(QPointF(0, -hair * 2), label);
         painter.restore();
     }
 

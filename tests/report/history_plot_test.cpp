@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 constexpr double first = 20'000; // 2024-10-04
@@ -84,6 +86,33 @@ TEST_F(History_plot, DrawsThe61LineAcrossAtItsHeight)
     EXPECT_GT(reddish(row), 0.9 * (scale.frame.width() - 4)) << row;
     EXPECT_EQ(reddish(below), 0);
     EXPECT_NEAR(scale.at(first, 61).y(), scale.frame.bottom() - 0.61 * scale.frame.height(), 1e-9);
+}
+
+// A replacement on the day of a high last level: its label runs along the
+// line's other end, not over the level's marker.
+TEST_F(History_plot, AnActionsLabelKeepsClearOfALevelBesideItsLine)
+{
+    Detector_history detector = history_of({{first, 20}, {first + 60, 50}, {first + 120, 88}});
+    Detector_action replaced = cleaned_on(first + 120);
+    replaced.kind = Detector_action::Kind::replaced;
+    detector.actions.push_back(replaced);
+    const History_plot_scale scale = paint(detector);
+    const QPointF marker = scale.at(first + 120, 88);
+    // The label's dark grey text, anywhere beside the line near the level
+    // (the line's own dashes and the marker's outline left out).
+    int text_pixels = 0;
+    for (int y = static_cast<int>(marker.y()) - 30; y <= static_cast<int>(marker.y()) + 30; ++y)
+        for (int x = static_cast<int>(marker.x()) - 24; x <= static_cast<int>(marker.x()) + 24; ++x) {
+            const double dx = x - marker.x();
+            const double dy = y - marker.y();
+            if (std::abs(dx) <= 2 || dx * dx + dy * dy < 14 * 14)
+                continue;
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.red() < 110 && std::abs(pixel.red() - pixel.green()) < 12 &&
+                std::abs(pixel.red() - pixel.blue()) < 12)
+                ++text_pixels;
+        }
+    EXPECT_EQ(text_pixels, 0);
 }
 
 TEST_F(History_plot, PaintsNothingOutsideItsAreaForAnyHistory)
