@@ -21,7 +21,7 @@ if(KVR27_MAKENSIS)
     set(kvr27_setup ${CMAKE_BINARY_DIR}/${kvr27_package_name}-setup.exe)
     set(kvr27_nsi ${PROJECT_SOURCE_DIR}/packaging/windows/kvr27dust32.nsi)
     add_custom_command(OUTPUT ${kvr27_setup}
-        COMMAND ${KVR27_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION}
+        COMMAND ${KVR27_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
                 -DPROGRAM_DIR=$<TARGET_FILE_DIR:kvr27dust32>
                 -DICON=${PROJECT_SOURCE_DIR}/app/windows/kvr27dust32.ico
                 -DOUTFILE=${kvr27_setup} ${kvr27_nsi}

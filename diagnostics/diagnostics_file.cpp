@@ -197,6 +197,10 @@ void log_section(std::ostringstream& out, const Diagnostics_inputs& inputs)
 {
     heading(out, "Diagnostic log");
     const QString absolute = QFileInfo(inputs.log_path).absoluteFilePath();
+    // Whose log it is: each program writes its own in the folder it starts
+    // in, the demo's in a folder of its own.
+    out << "Of: " << (on_simulated_line() ? "the demo program (simulated line)" : "the tool (this system's dongles)")
+        << '\n';
     out << "File: " << native(absolute) << '\n';
     const Log_tail tail = log_tail(absolute, log_lines_kept);
     if (!tail.readable) {

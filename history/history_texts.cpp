@@ -2,6 +2,7 @@
 
 #include "survey/survey_time.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -12,9 +13,12 @@ std::string one_decimal(double value)
     // A rate that rounds to nothing reads "0.0", never "-0.0".
     if (std::fabs(value) < 0.05)
         value = 0;
+    // The same on every system, whatever its C locale says of decimal
+    // points: printf's "%.1f" wrote "0,8" on a Polish Linux and "0.8" on a
+    // Polish Windows.
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
+    return std::string(text, written.ptr);
 }
 
 } // namespace

@@ -57,6 +57,11 @@ echo "the demo's shortcut starts it in: ${work_folder:-(none)}"
 work_unix=$(unix_path "$work_folder")
 check "the working folder is the user's own, outside the programs folder" \
     '[ -n "$work_folder" ] && [ -d "$work_unix" ] && [[ "$work_unix" != "$installed"* ]]'
+tool_folder=$(python3 scripts/lnk_working_folder.py "$start_menu/kvr27dust32.lnk" 2>/dev/null || true)
+echo "the tool's shortcut starts it in: ${tool_folder:-(none)}"
+tool_unix=$(unix_path "$tool_folder")
+check "the demo's working folder is not the tool's: their logs stay apart" \
+    '[ -n "$tool_folder" ] && [ -d "$tool_unix" ] && [ "$tool_unix" != "$work_unix" ]'
 
 # The installed demo, started from its installed place in the folder its
 # shortcut names, runs a survey of the demo line from the command line (a
@@ -67,6 +72,7 @@ status=0
 echo "  survey exit status: $status (1: the demo line has detectors to clean)"
 check "the installed demo completed its survey" '[ "$status" = 1 ]'
 check "the demo wrote msp430_log.txt in the shortcut's working folder" '[ -s "$work_unix/msp430_log.txt" ]'
+check "and none in the tool's" '[ ! -e "$tool_unix/msp430_log.txt" ]'
 [ -s "$work_unix/msp430_log.txt" ] && sed -n '1,3p' "$work_unix/msp430_log.txt" | sed 's/^/    log: /'
 wineserver -w
 

@@ -14,8 +14,11 @@ RequestExecutionLevel user
 !define PRODUCT "kvr27dust32"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 ; The shortcuts start the programs here, so msp430_log.txt lands in a folder
-; the user may write; the uninstaller leaves it, log and all.
+; the user may write; the uninstaller leaves it, log and all. The demo
+; starts in a folder of its own below it: its simulated line's log never
+; mixes with the log of real detectors.
 !define WORK_DIR "$LOCALAPPDATA\${PRODUCT}"
+!define DEMO_WORK_DIR "${WORK_DIR}\demo"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -46,6 +49,11 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PRODUCT}"
 !insertmacro MUI_LANGUAGE "Polish"
 !insertmacro MUI_LANGUAGE "English"
 
+; What the uninstaller leaves, and where: the user's history, reports and
+; logs, and the settings.
+LangString KEPT_TEXT ${LANG_POLISH} "Historia badań, dziennik i inne pliki programu zostają w folderze $LOCALAPPDATA\${PRODUCT}, a ustawienia w rejestrze (HKEY_CURRENT_USER\Software\${PRODUCT}\${PRODUCT}). Usuń je sam, jeśli nie są już potrzebne."
+LangString KEPT_TEXT ${LANG_ENGLISH} "The survey history, the log and the program's other files stay in the folder $LOCALAPPDATA\${PRODUCT}, and the settings in the registry (HKEY_CURRENT_USER\Software\${PRODUCT}\${PRODUCT}). Remove them yourself when they are no longer needed."
+
 Section "Install"
     SetShellVarContext current
     SetOutPath "$INSTDIR"
@@ -54,10 +62,12 @@ Section "Install"
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
     CreateDirectory "${WORK_DIR}"
+    CreateDirectory "${DEMO_WORK_DIR}"
     ; A shortcut's working folder is the output path at its creation.
     SetOutPath "${WORK_DIR}"
     CreateDirectory "$SMPROGRAMS\${PRODUCT}"
     CreateShortCut "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk" "$INSTDIR\${PRODUCT}.exe" "" "$INSTDIR\${PRODUCT}.exe" 0
+    SetOutPath "${DEMO_WORK_DIR}"
     CreateShortCut "$SMPROGRAMS\${PRODUCT}\${PRODUCT} (demo).lnk" "$INSTDIR\${PRODUCT}-sim.exe" "" "$INSTDIR\${PRODUCT}-sim.exe" 0
 
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -81,4 +91,7 @@ Section "Uninstall"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    ; Said in the list of what was done, and in a box unless silent.
+    DetailPrint "$(KEPT_TEXT)"
+    MessageBox MB_OK|MB_ICONINFORMATION "$(KEPT_TEXT)" /SD IDOK
 SectionEnd

@@ -745,9 +745,13 @@ TEST(Command_line_program, BothProgramsWriteTheDiagnosticsWithoutADisplayOrSayWh
             run_program(program, {QStringLiteral("--diagnostics"), QStringLiteral("diagnostyka.txt")}, scratch.path());
         EXPECT_EQ(written.code, 0) << name << written.err;
         EXPECT_EQ(written.out, "") << name;
-        EXPECT_NE(test_support::read_file(scratch.path() / "diagnostyka.txt").find("== HID devices ==\n"),
+        const std::string text = test_support::read_file(scratch.path() / "diagnostyka.txt");
+        EXPECT_NE(text.find("== HID devices ==\n"), std::string::npos) << name;
+        // Each names whose log it carries.
+        EXPECT_NE(text.find(name.find("-sim") != std::string::npos ? "Of: the demo program (simulated line)\n"
+                                                                   : "Of: the tool (this system's dongles)\n"),
                   std::string::npos)
-            << name;
+            << name << text;
         const Program_run refused =
             run_program(program,
                         {QStringLiteral("--diagnostics"), QStringLiteral("brak/diagnostyka.txt"),

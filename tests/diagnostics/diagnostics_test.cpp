@@ -98,7 +98,7 @@ TEST_F(Diagnostics_command, NamesEveryPieceOnTheSimulatedLineAndLeavesTheAccessC
         "== History store ==\nStore " +
             QDir::toNativeSeparators(QFileInfo(store_path).absoluteFilePath()).toStdString() + ": " +
             std::to_string(QFileInfo(store_path).size()) + " bytes",
-        "== Diagnostic log ==\n",
+        "== Diagnostic log ==\nOf: the tool (this system's dongles)\nFile: ",
         "The whole log, 3 lines:\n" + numbered_lines(1, 3),
     };
     for (const std::string& piece : wanted)
