@@ -80,6 +80,8 @@ void name_the_program()
 // The system's reason when the text did not reach the stream whole.
 std::string write_all(std::FILE* stream, const std::string& text)
 {
+    if (is_console_window(stream))
+        return write_to_console_window(stream, text) ? std::string() : std::string("write error");
     errno = 0;
     const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
     if (std::fflush(stream) == 0 && written)

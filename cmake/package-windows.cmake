@@ -1,7 +1,7 @@
 # The Windows packages, made beside the programs when makensis is at hand:
 # kvr27dust32-<version>-setup.exe, a per-user installer (Debian's nsis), and
-# kvr27dust32-<version>-windows.zip with the two programs for technicians
-# who prefer no installer.
+# kvr27dust32-<version>-windows.zip with the two programs and their console
+# launchers for technicians who prefer no installer.
 find_program(KVR27_MAKENSIS makensis)
 if(NOT TARGET kvr27dust32 OR NOT TARGET kvr27dust32-sim)
     return()
@@ -12,8 +12,9 @@ set(kvr27_zip ${CMAKE_BINARY_DIR}/${kvr27_package_name}-windows.zip)
 add_custom_command(OUTPUT ${kvr27_zip}
     COMMAND ${CMAKE_COMMAND} -E tar cf ${kvr27_zip} --format=zip
             $<TARGET_FILE_NAME:kvr27dust32> $<TARGET_FILE_NAME:kvr27dust32-sim>
+            $<TARGET_FILE_NAME:kvr27dust32-console> $<TARGET_FILE_NAME:kvr27dust32-sim-console>
     WORKING_DIRECTORY $<TARGET_FILE_DIR:kvr27dust32>
-    DEPENDS kvr27dust32 kvr27dust32-sim
+    DEPENDS kvr27dust32 kvr27dust32-sim kvr27dust32-console kvr27dust32-sim-console
     COMMENT "Packing ${kvr27_package_name}-windows.zip")
 set(kvr27_windows_packages ${kvr27_zip})
 
@@ -25,7 +26,7 @@ if(KVR27_MAKENSIS)
                 -DPROGRAM_DIR=$<TARGET_FILE_DIR:kvr27dust32>
                 -DICON=${PROJECT_SOURCE_DIR}/app/windows/kvr27dust32.ico
                 -DOUTFILE=${kvr27_setup} ${kvr27_nsi}
-        DEPENDS kvr27dust32 kvr27dust32-sim ${kvr27_nsi} ${PROJECT_SOURCE_DIR}/app/windows/kvr27dust32.ico
+        DEPENDS kvr27dust32 kvr27dust32-sim kvr27dust32-console kvr27dust32-sim-console ${kvr27_nsi} ${PROJECT_SOURCE_DIR}/app/windows/kvr27dust32.ico
         COMMENT "Making the installer ${kvr27_package_name}-setup.exe")
     list(APPEND kvr27_windows_packages ${kvr27_setup})
 endif()

@@ -1,5 +1,7 @@
 #include "command_line/password_prompt.h"
 
+#include "platform/parent_console.h"
+
 #include <cstdio>
 #include <iostream>
 
@@ -10,6 +12,45 @@
 #include <unistd.h>
 #endif
 
+namespace {
+
+void say_on_error_stream(const std::string& text)
+{
+    if (!is_console_window(stderr) || !write_to_console_window(stderr, text)) {
+        std::fputs(text.c_str(), stderr);
+        std::fflush(stderr);
+    }
+}
+
+#ifdef _WIN32
+// The line typed, read as the console's wide characters: read as bytes, a
+// letter outside ASCII would come in the console's code page, and a
+// password of Polish letters would never match.
+std::optional<std::string> read_console_line(HANDLE input)
+{
+    std::wstring line;
+    for (;;) {
+        wchar_t typed[256];
+        DWORD count = 0;
+        if (ReadConsoleW(input, typed, 256, &count, nullptr) == 0 || count == 0)
+            return std::nullopt;
+        line.append(typed, count);
+        const std::size_t end = line.find_first_of(L"\r\n");
+        if (end != std::wstring::npos) {
+            line.resize(end);
+            break;
+        }
+    }
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), text.data(), size, nullptr, nullptr);
+    return text;
+}
+#endif
+
+} // namespace
+
 std::optional<std::string> ask_password_on_terminal(const std::string& prompt)
 {
 #ifdef _WIN32
@@ -17,11 +58,12 @@ std::optional<std::string> ask_password_on_terminal(const std::string& prompt)
     DWORD mode = 0;
     if (input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &mode))
         return std::nullopt;
-    std::fputs(prompt.c_str(), stderr);
-    SetConsoleMode(input, mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
-    std::string password;
-    std::getline(std::cin, password);
+    say_on_error_stream(prompt);
+    SetConsoleMode(input, (mode | ENABLE_LINE_INPUT) & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
+    const std::optional<std::string> password = read_console_line(input);
     SetConsoleMode(input, mode);
+    say_on_error_stream("\n");
+    return password;
 #else
     if (isatty(STDIN_FILENO) == 0)
         return std::nullopt;
@@ -36,9 +78,9 @@ std::optional<std::string> ask_password_on_terminal(const std::string& prompt)
     std::string password;
     std::getline(std::cin, password);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &shown);
-#endif
-    std::fputs("\n", stderr);
+    say_on_error_stream("\n");
     return password;
+#endif
 }
 
 Store_problem open_store_asking_password(History_store& store, const std::string& location, const std::string& prompt,

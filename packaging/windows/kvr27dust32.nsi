@@ -2,7 +2,8 @@
 ; without administrator rights, under the user's local programs folder.
 ; Made by cmake/package-windows.cmake, which passes:
 ;   VERSION       the tool's version
-;   PROGRAM_DIR   the folder holding kvr27dust32.exe and kvr27dust32-sim.exe
+;   PROGRAM_DIR   the folder holding kvr27dust32.exe and kvr27dust32-sim.exe,
+;                 and their console launchers kvr27dust32.com, kvr27dust32-sim.com
 ;   ICON          the programs' icon
 ;   OUTFILE       the installer to write
 Unicode true
@@ -34,6 +35,9 @@ VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "LegalCopyright" "${PRODUCT}"
 
 !include "MUI2.nsh"
+!include "LogicLib.nsh"
+!include "WordFunc.nsh"
+!include "WinMessages.nsh"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
@@ -59,6 +63,10 @@ Section "Install"
     SetOutPath "$INSTDIR"
     File "${PROGRAM_DIR}/${PRODUCT}.exe"
     File "${PROGRAM_DIR}/${PRODUCT}-sim.exe"
+    ; Typed in a console, each name finds its .com first: cmd then waits for
+    ; the program, hands it the password typed and gets its exit code.
+    File "${PROGRAM_DIR}/${PRODUCT}.com"
+    File "${PROGRAM_DIR}/${PRODUCT}-sim.com"
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
     CreateDirectory "${WORK_DIR}"
@@ -79,6 +87,20 @@ Section "Install"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+
+    ; The programs' folder on the user's own search path, so that a console
+    ; opened later knows the tool's name; once, however often installed.
+    ReadRegStr $0 HKCU "Environment" "Path"
+    ${WordFind} ";$0;" ";$INSTDIR;" "E+1{" $1
+    ${If} ${Errors}
+        ${If} $0 == ""
+            StrCpy $0 "$INSTDIR"
+        ${Else}
+            StrCpy $0 "$0;$INSTDIR"
+        ${EndIf}
+        WriteRegExpandStr HKCU "Environment" "Path" "$0"
+        SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=2000
+    ${EndIf}
 SectionEnd
 
 Section "Uninstall"
@@ -88,9 +110,22 @@ Section "Uninstall"
     RMDir "$SMPROGRAMS\${PRODUCT}"
     Delete "$INSTDIR\${PRODUCT}.exe"
     Delete "$INSTDIR\${PRODUCT}-sim.exe"
+    Delete "$INSTDIR\${PRODUCT}.com"
+    Delete "$INSTDIR\${PRODUCT}-sim.com"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    ; The programs' folder off the user's search path, the rest of it kept.
+    ReadRegStr $0 HKCU "Environment" "Path"
+    ${un.WordReplace} "$0" ";$INSTDIR" "" "+" $0
+    ${un.WordReplace} "$0" "$INSTDIR;" "" "+" $0
+    ${un.WordReplace} "$0" "$INSTDIR" "" "+" $0
+    ${If} $0 == ""
+        DeleteRegValue HKCU "Environment" "Path"
+    ${Else}
+        WriteRegExpandStr HKCU "Environment" "Path" "$0"
+    ${EndIf}
+    SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=2000
     ; Said in the list of what was done, and in a box unless silent.
     DetailPrint "$(KEPT_TEXT)"
     MessageBox MB_OK|MB_ICONINFORMATION "$(KEPT_TEXT)" /SD IDOK

@@ -1,15 +1,22 @@
 // A program of the window subsystem gets no standard handles when it is
 // started from a console without redirection. Attaching to the parent's
 // console and reopening the C streams on it makes the command-line survey
-// print there; handles that a redirection gave the program stay in use.
-// The console shows the UTF-8 text once its output code page says so.
+// print there; handles that a redirection or the console launcher gave the
+// program stay in use. Attached, the program can turn the console's echo
+// off for a password, and Ctrl+C ends it as any console program.
 #include "platform/parent_console.h"
 
+#include <io.h>
 #include <windows.h>
 
-#include <cstdio>
+#include <string>
 
 namespace {
+
+HANDLE handle_of(std::FILE* stream)
+{
+    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+}
 
 bool has_handle(DWORD which)
 {
@@ -23,14 +30,36 @@ void attach_parent_console()
 {
     const bool output_given = has_handle(STD_OUTPUT_HANDLE);
     const bool error_given = has_handle(STD_ERROR_HANDLE);
-    if (output_given && error_given)
-        return;
     if (!AttachConsole(ATTACH_PARENT_PROCESS))
         return;
-    SetConsoleOutputCP(CP_UTF8);
     FILE* reopened = nullptr;
     if (!output_given)
         freopen_s(&reopened, "CONOUT$", "w", stdout);
     if (!error_given)
         freopen_s(&reopened, "CONOUT$", "w", stderr);
+}
+
+bool is_console_window(std::FILE* stream)
+{
+    const HANDLE handle = handle_of(stream);
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+}
+
+bool write_to_console_window(std::FILE* stream, std::string_view text)
+{
+    const HANDLE handle = handle_of(stream);
+    std::fflush(stream);
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    std::size_t done = 0;
+    while (done < wide.size()) {
+        DWORD written = 0;
+        if (WriteConsoleW(handle, wide.data() + done, static_cast<DWORD>(wide.size() - done), &written, nullptr) == 0 ||
+            written == 0)
+            return false;
+        done += written;
+    }
+    return true;
 }
