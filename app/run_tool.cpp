@@ -247,6 +247,7 @@ int run_tool(int argc, char** argv, void (*before_loop)())
         QSettings settings = tool_settings();
         restore_window_place(window, settings);
         window.show();
+        keep_frame_on_screen(window);
         const Destroyed_window_close destroyed_closes(&window);
         if (before_loop != nullptr)
             before_loop();

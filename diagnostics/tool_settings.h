@@ -10,10 +10,12 @@
 QSettings tool_settings();
 
 namespace setting_name {
-// The window's place on the screen (a rectangle) and whether it was
-// maximized (a bool).
+// The window's place on the screen (a rectangle: its frame's top-left
+// corner and the size within the frame), whether it was maximized (a bool)
+// and the screen's scale it was left at (a number: 1.5 at 150 %).
 inline constexpr const char* window_geometry = "window/geometry";
 inline constexpr const char* window_maximized = "window/maximized";
+inline constexpr const char* window_scale = "window/scale";
 // The history file chosen instead of the default one (a path). The demo
 // program keeps its own under "history/demo-file": its surveys never
 // reach the real detectors' history.

@@ -42,6 +42,8 @@ packages=(
     perl make
     # the Windows installer and its check under Wine; the Windows screenshot
     nsis python3 fonts-wine xdotool
+    # the window under a window manager that frames it with a title bar
+    openbox x11-utils
     # the kernel-level test with a virtual dongle
     qemu-system-x86 busybox-static cpio gzip
     # the fuzzing suite (libFuzzer comes with clang's runtime libraries)

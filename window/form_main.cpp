@@ -62,7 +62,8 @@ TForm_main::TForm_main(QWidget* parent) : QWidget(parent)
     give_captions_room({Button2, Button_save_report, Button_print_report, Button_compare, Button_no_comparison});
     give_text_room(DateEdit_due);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(opening_place(size_showing_all_rows(*this, *Grid, grid_row_height), screen->availableGeometry()));
+        put_window_at(*this,
+                      opening_place(size_showing_all_rows(*this, *Grid, grid_row_height), screen->availableGeometry()));
 
     Timer_dongle = new QTimer(this);
     Timer_dongle->setObjectName(QStringLiteral("Timer_dongle"));

@@ -2,20 +2,56 @@
 
 #include "diagnostics/tool_settings.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QTableView>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 const QString geometry_key = QString::fromLatin1(setting_name::window_geometry);
 const QString maximized_key = QString::fromLatin1(setting_name::window_maximized);
+const QString scale_key = QString::fromLatin1(setting_name::window_scale);
+
+double scale_of(const QScreen* screen)
+{
+    return screen != nullptr ? screen->devicePixelRatio() : 1.0;
+}
+
+// Waits for the window's first exposure: by then a window manager has put
+// its frame around it, and the frame's size is known.
+class Frame_keeper : public QObject {
+public:
+    explicit Frame_keeper(QWidget& kept) : QObject(&kept), window(&kept) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && window != nullptr && window->isVisible() && !window->isMaximized() &&
+            !window->isFullScreen()) {
+            if (const QScreen* screen = window->screen()) {
+                const QRect frame = window->frameGeometry();
+                const QRect fitted = frame_within(frame, screen->availableGeometry());
+                if (fitted != frame)
+                    put_window_at(*window, QRect(fitted.topLeft(), window->size() - (frame.size() - fitted.size())));
+            }
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window;
+};
 
 } // namespace
 
@@ -60,11 +96,38 @@ std::optional<QRect> place_on_screens(const QRect& saved, const QList<QRect>& sc
     return std::nullopt;
 }
 
+void put_window_at(QWidget& window, const QRect& place)
+{
+    window.resize(place.size());
+    // A window's position is its frame's (the window system's title bar
+    // included); its geometry's is the inside's.
+    window.move(place.topLeft());
+}
+
+QRect frame_within(const QRect& frame, const QRect& screen_area)
+{
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(screen_area.size()));
+    fitted.moveLeft(std::clamp(fitted.left(), screen_area.left(), screen_area.right() + 1 - fitted.width()));
+    fitted.moveTop(std::clamp(fitted.top(), screen_area.top(), screen_area.bottom() + 1 - fitted.height()));
+    return fitted;
+}
+
+void keep_frame_on_screen(QWidget& window)
+{
+    if (QWindow* handle = window.windowHandle())
+        handle->installEventFilter(new Frame_keeper(window));
+}
+
 void remember_window_place(const QWidget& window, QSettings& settings)
 {
-    // A maximised window keeps the size it had before, to go back to.
-    settings.setValue(geometry_key, window.isMaximized() ? window.normalGeometry() : window.geometry());
+    // A maximised window keeps the size it had before, to go back to, at
+    // the place its frame had then (the frame's margins as they are now).
+    const QPoint frame_offset = window.frameGeometry().topLeft() - window.geometry().topLeft();
+    const QRect inside = window.isMaximized() ? window.normalGeometry() : window.geometry();
+    settings.setValue(geometry_key,
+                      QRect(window.isMaximized() ? inside.topLeft() + frame_offset : window.pos(), inside.size()));
     settings.setValue(maximized_key, window.isMaximized());
+    settings.setValue(scale_key, scale_of(window.screen()));
 }
 
 bool restore_window_place(QWidget& window, const QSettings& settings)
@@ -75,7 +138,12 @@ bool restore_window_place(QWidget& window, const QSettings& settings)
     const std::optional<QRect> place = place_on_screens(settings.value(geometry_key).toRect(), screen_areas);
     if (!place)
         return false;
-    window.setGeometry(*place);
+    // A size left at another scale is another size on the screen now.
+    bool scale_saved = false;
+    const double saved_scale = settings.value(scale_key).toDouble(&scale_saved);
+    if (scale_saved && std::abs(saved_scale - scale_of(QGuiApplication::screenAt(place->topLeft()))) > 0.01)
+        return false;
+    put_window_at(window, *place);
     if (settings.value(maximized_key).toBool())
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     return true;

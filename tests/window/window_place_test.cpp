@@ -164,4 +164,48 @@ TEST(Window_place, RemembersWhereItWasLeftAndIgnoresAPlaceOffEveryScreen)
     EXPECT_EQ(form.geometry(), opening);
 }
 
+TEST(Window_place, AFrameIsKeptOnTheScreenTitleBarFirst)
+{
+    const QRect screen(0, 0, 1366, 768);
+    const struct {
+        QRect frame;
+        QRect kept;
+        const char* why;
+    } cases[] = {
+        {{100, 50, 700, 600}, {100, 50, 700, 600}, "on the screen: left as it is"},
+        {{356, -20, 655, 793}, {356, 0, 655, 768}, "title bar above the screen, taller than it"},
+        {{100, 300, 700, 600}, {100, 168, 700, 600}, "past the bottom: moved up"},
+        {{-30, 10, 700, 600}, {0, 10, 700, 600}, "past the left edge"},
+        {{1000, 10, 700, 600}, {666, 10, 700, 600}, "past the right edge"},
+        {{0, 0, 2000, 1000}, {0, 0, 1366, 768}, "larger than the screen"},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(frame_within(entry.frame, screen), entry.kept) << entry.why;
+}
+
+TEST(Window_place, APlaceLeftAtAnotherScaleOfTheScreenIsNotRestored)
+{
+    const test_support::Scratch_directory scratch;
+    QSettings settings(QString::fromStdString((scratch.path() / "settings.ini").string()), QSettings::IniFormat);
+    const QRect area = screen_area();
+    sim_system::reset_world();
+    TForm_main form;
+    const QRect left_at(QPoint(area.left() + 7, area.top() + 9), form.minimumSizeHint() + QSize(20, 30));
+    if (!area.contains(left_at))
+        GTEST_SKIP() << "the window's smallest size does not fit this screen";
+    form.setGeometry(left_at);
+    form.show();
+    QApplication::processEvents();
+    remember_window_place(form, settings);
+    const double scale = settings.value(QStringLiteral("window/scale")).toDouble();
+    EXPECT_EQ(scale, form.screen()->devicePixelRatio());
+    {
+        TForm_main again;
+        EXPECT_TRUE(restore_window_place(again, settings)) << "the same scale";
+    }
+    settings.setValue(QStringLiteral("window/scale"), scale * 1.5);
+    TForm_main at_another_scale;
+    EXPECT_FALSE(restore_window_place(at_another_scale, settings)) << "left at 150 % of today's scale";
+}
+
 } // namespace
