@@ -125,9 +125,38 @@ void start_up_against_bare_window(const std::filesystem::path& here, int runs)
                 tp / bp);
 }
 
+// What the probe itself says of the history store it would use, from its
+// diagnostics: the line "Store PATH: …" (the path, and its surveys or
+// "not there").
+std::string store_seen_by(const std::string& tool)
+{
+    const std::filesystem::path report = std::filesystem::current_path() / "probe-diagnostics.txt";
+    const std::string command = "'" + tool + "' --diagnostics '" + report.string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return "(the probe's diagnostics failed)";
+    std::FILE* file = std::fopen(report.c_str(), "r");
+    if (file == nullptr)
+        return "(no diagnostics written)";
+    char line[4096];
+    bool in_store_section = false;
+    std::string seen = "(no history store named)";
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        const std::string text(line);
+        if (text.rfind("== ", 0) == 0)
+            in_store_section = text.rfind("== History store", 0) == 0;
+        else if (in_store_section && text.rfind("Store ", 0) == 0) {
+            seen = text.substr(0, text.find_last_not_of("\r\n") + 1);
+            break;
+        }
+    }
+    std::fclose(file);
+    return seen;
+}
+
 // The same start-up with a store of 100 sites × 40 surveys in the user's
 // data folder and with none: the store is opened when it is first needed,
-// so it should cost nothing here.
+// so it should cost nothing here. The probe's own diagnostics show that the
+// store is where it looks in the one case and absent in the other.
 void start_up_with_and_without_store(const std::filesystem::path& here, int runs)
 {
     const std::string tool = (here / "kvr27_startup_probe").string();
@@ -137,6 +166,15 @@ void start_up_with_and_without_store(const std::filesystem::path& here, int runs
     std::filesystem::create_directories(without_store);
     if (!bench::make_large_store((with_store / "kvr27dust32" / "history.sqlite").string(), 100, 40))
         std::exit(1);
+    setenv("XDG_DATA_HOME", with_store.c_str(), 1);
+    const std::string seen_with = store_seen_by(tool);
+    setenv("XDG_DATA_HOME", without_store.c_str(), 1);
+    const std::string seen_without = store_seen_by(tool);
+    std::printf("the probe's store with a store: %s\n", seen_with.c_str());
+    std::printf("the probe's store without:      %s\n", seen_without.c_str());
+    if (seen_with.find((with_store / "kvr27dust32" / "history.sqlite").string()) == std::string::npos ||
+        seen_with.find("not there") != std::string::npos)
+        std::printf("  the store made is NOT where the probe looks: the case below measures nothing\n");
     std::vector<double> with_wall, without_wall;
     for (int run = 0; run <= runs; ++run) {
         setenv("XDG_DATA_HOME", with_store.c_str(), 1);

@@ -2,7 +2,7 @@
 
 #include "history/history_tables.h"
 
-#include <openssl/evp.h>
+#include "history/client_libraries.h"
 
 #include <string>
 #include <vector>
@@ -130,21 +130,25 @@ std::string text_array(const std::vector<std::string>& elements)
 bool digest_local_ids(Store_connection& here, const char* table, std::string& digest)
 {
     const std::string sql = std::string("SELECT id FROM ") + table + " ORDER BY id";
+    if (std::string missing; !openssl_digest_loaded(missing))
+        return false;
     Statement ids(here, sql.c_str());
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    bool whole = context != nullptr && EVP_DigestInit_ex(context, EVP_sha256(), nullptr) == 1;
+    EVP_MD_CTX* context = openssl_digest().EVP_MD_CTX_new();
+    bool whole =
+        context != nullptr && openssl_digest().EVP_DigestInit_ex(context, openssl_digest().EVP_sha256(), nullptr) == 1;
     int code = Statement::result_ok;
     bool first = true;
     while (whole && (code = ids.step()) == Statement::result_row) {
         const std::string id = ids.text(0);
-        whole =
-            (first || EVP_DigestUpdate(context, "\n", 1) == 1) && EVP_DigestUpdate(context, id.data(), id.size()) == 1;
+        whole = (first || openssl_digest().EVP_DigestUpdate(context, "\n", 1) == 1) &&
+                openssl_digest().EVP_DigestUpdate(context, id.data(), id.size()) == 1;
         first = false;
     }
     unsigned char bytes[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    whole = whole && code == Statement::result_done && EVP_DigestFinal_ex(context, bytes, &length) == 1;
-    EVP_MD_CTX_free(context);
+    whole =
+        whole && code == Statement::result_done && openssl_digest().EVP_DigestFinal_ex(context, bytes, &length) == 1;
+    openssl_digest().EVP_MD_CTX_free(context);
     constexpr char digits[] = "0123456789abcdef";
     digest.clear();
     for (unsigned int index = 0; whole && index < length; ++index) {

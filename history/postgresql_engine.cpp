@@ -1,7 +1,7 @@
 #include "history/store_connection.h"
 #include "history/store_engines.h"
 
-#include <libpq-fe.h>
+#include "history/client_libraries.h"
 
 #include <cerrno>
 #include <charconv>
@@ -62,7 +62,7 @@ void abandon_connection(pg_conn* connection, std::string why)
         const std::lock_guard<std::mutex> lock(abandoned_guard);
         abandoned.emplace(connection, std::move(why));
     }
-    if (const int socket = PQsocket(connection); socket >= 0) {
+    if (const int socket = libpq().PQsocket(connection); socket >= 0) {
 #ifdef _WIN32
         shutdown(static_cast<SOCKET>(socket), SD_BOTH);
 #else
@@ -82,7 +82,7 @@ PGresult* answer_within_limit(pg_conn* connection)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(call_limit_seconds);
-    while (PQisBusy(connection) != 0) {
+    while (libpq().PQisBusy(connection) != 0) {
         if (calls_stopped) {
             abandon_connection(connection, "stopped");
             return nullptr;
@@ -95,7 +95,7 @@ PGresult* answer_within_limit(pg_conn* connection)
                                "the server did not answer within " + std::to_string(call_limit_seconds) + " s");
             return nullptr;
         }
-        const int socket = PQsocket(connection);
+        const int socket = libpq().PQsocket(connection);
         if (socket < 0)
             return nullptr;
         fd_set readable;
@@ -110,13 +110,13 @@ PGresult* answer_within_limit(pg_conn* connection)
             abandon_connection(connection, "the connection failed while waiting for the server");
             return nullptr;
         }
-        if (PQconsumeInput(connection) == 0)
+        if (libpq().PQconsumeInput(connection) == 0)
             return nullptr;
     }
     PGresult* last = nullptr;
-    while (PGresult* next = PQgetResult(connection)) {
-        const ExecStatusType status = PQresultStatus(next);
-        PQclear(last);
+    while (PGresult* next = libpq().PQgetResult(connection)) {
+        const ExecStatusType status = libpq().PQresultStatus(next);
+        libpq().PQclear(last);
         last = next;
         // COPY waits for its rows; the call that sent it goes on from here.
         if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT)
@@ -129,7 +129,7 @@ PGresult* answer_within_limit(pg_conn* connection)
 // within the limit.
 template <typename Send> PGresult* call_within_limit(pg_conn* connection, Send send)
 {
-    if (is_abandoned(connection) || PQstatus(connection) != CONNECTION_OK || send() == 0)
+    if (is_abandoned(connection) || libpq().PQstatus(connection) != CONNECTION_OK || send() == 0)
         return nullptr;
     return answer_within_limit(connection);
 }
@@ -143,7 +143,7 @@ std::string server_last_error(pg_conn* connection)
         if (const auto found = abandoned.find(connection); found != abandoned.end())
             return found->second;
     }
-    return trimmed(PQerrorMessage(connection));
+    return trimmed(libpq().PQerrorMessage(connection));
 }
 
 void set_server_call_limit(int seconds)
@@ -163,34 +163,34 @@ void stop_server_calls(bool stopped)
 
 bool server_execute(pg_conn* connection, const char* sql)
 {
-    PGresult* done = call_within_limit(connection, [&] { return PQsendQuery(connection, sql); });
-    const ExecStatusType status = PQresultStatus(done);
-    PQclear(done);
+    PGresult* done = call_within_limit(connection, [&] { return libpq().PQsendQuery(connection, sql); });
+    const ExecStatusType status = libpq().PQresultStatus(done);
+    libpq().PQclear(done);
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
 }
 
 bool server_commit(pg_conn* connection)
 {
-    PGresult* done = call_within_limit(connection, [&] { return PQsendQuery(connection, "COMMIT"); });
-    const bool committed =
-        done != nullptr && PQresultStatus(done) == PGRES_COMMAND_OK && std::string_view(PQcmdStatus(done)) == "COMMIT";
-    PQclear(done);
+    PGresult* done = call_within_limit(connection, [&] { return libpq().PQsendQuery(connection, "COMMIT"); });
+    const bool committed = done != nullptr && libpq().PQresultStatus(done) == PGRES_COMMAND_OK &&
+                           std::string_view(libpq().PQcmdStatus(done)) == "COMMIT";
+    libpq().PQclear(done);
     return committed;
 }
 
 bool server_copy_in(pg_conn* connection, const char* copy_sql, const std::string& rows)
 {
-    PGresult* started = call_within_limit(connection, [&] { return PQsendQuery(connection, copy_sql); });
-    const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
-    PQclear(started);
+    PGresult* started = call_within_limit(connection, [&] { return libpq().PQsendQuery(connection, copy_sql); });
+    const bool copying = libpq().PQresultStatus(started) == PGRES_COPY_IN;
+    libpq().PQclear(started);
     if (!copying)
         return false;
-    const bool sent = PQputCopyData(connection, rows.data(), static_cast<int>(rows.size())) == 1;
-    if (PQputCopyEnd(connection, sent ? nullptr : "not sent") != 1)
+    const bool sent = libpq().PQputCopyData(connection, rows.data(), static_cast<int>(rows.size())) == 1;
+    if (libpq().PQputCopyEnd(connection, sent ? nullptr : "not sent") != 1)
         return false;
     PGresult* ended = answer_within_limit(connection);
-    const bool taken = sent && PQresultStatus(ended) == PGRES_COMMAND_OK;
-    PQclear(ended);
+    const bool taken = sent && libpq().PQresultStatus(ended) == PGRES_COMMAND_OK;
+    libpq().PQclear(ended);
     return taken;
 }
 
@@ -200,12 +200,12 @@ void server_close(pg_conn* connection)
         const std::lock_guard<std::mutex> lock(abandoned_guard);
         abandoned.erase(connection);
     }
-    PQfinish(connection);
+    libpq().PQfinish(connection);
 }
 
 Server_statement::~Server_statement()
 {
-    PQclear(rows);
+    libpq().PQclear(rows);
 }
 
 int Server_statement::prepare(const char* sql)
@@ -220,11 +220,12 @@ int Server_statement::keep(Kept_statement& kept, int index, const char* sql)
         std::string name = "kvr27_kept_" + std::to_string(index);
         const std::string text = server_sql(sql);
         PGresult* prepared = call_within_limit(
-            connection, [&] { return PQsendPrepare(connection, name.c_str(), text.c_str(), 0, nullptr); });
-        const bool done = PQresultStatus(prepared) == PGRES_COMMAND_OK;
+            connection, [&] { return libpq().PQsendPrepare(connection, name.c_str(), text.c_str(), 0, nullptr); });
+        const bool done = libpq().PQresultStatus(prepared) == PGRES_COMMAND_OK;
         if (!done)
-            failure = prepared != nullptr ? trimmed(PQresultErrorMessage(prepared)) : server_last_error(connection);
-        PQclear(prepared);
+            failure =
+                prepared != nullptr ? trimmed(libpq().PQresultErrorMessage(prepared)) : server_last_error(connection);
+        libpq().PQclear(prepared);
         if (!done)
             return store_result::error;
         kept.server_name = std::move(name);
@@ -250,7 +251,7 @@ int Server_statement::bind(int index, std::int64_t number)
 
 void Server_statement::reset()
 {
-    PQclear(rows);
+    libpq().PQclear(rows);
     rows = nullptr;
     next_row = 0;
 }
@@ -259,7 +260,7 @@ int Server_statement::step()
 {
     if (rows == nullptr)
         return run();
-    const int result = next_row < PQntuples(rows) ? store_result::row : store_result::done;
+    const int result = next_row < libpq().PQntuples(rows) ? store_result::row : store_result::done;
     ++next_row;
     return result;
 }
@@ -272,39 +273,39 @@ int Server_statement::run()
         pointers.push_back(value.c_str());
     const int count = static_cast<int>(values.size());
     rows = call_within_limit(connection, [&] {
-        return prepared_name.empty() ? PQsendQueryParams(connection, sql_text.c_str(), count, nullptr, pointers.data(),
-                                                         nullptr, nullptr, 0)
-                                     : PQsendQueryPrepared(connection, prepared_name.c_str(), count, pointers.data(),
-                                                           nullptr, nullptr, 0);
+        return prepared_name.empty() ? libpq().PQsendQueryParams(connection, sql_text.c_str(), count, nullptr,
+                                                                 pointers.data(), nullptr, nullptr, 0)
+                                     : libpq().PQsendQueryPrepared(connection, prepared_name.c_str(), count,
+                                                                   pointers.data(), nullptr, nullptr, 0);
     });
-    const ExecStatusType status = PQresultStatus(rows);
+    const ExecStatusType status = libpq().PQresultStatus(rows);
     if (status == PGRES_COMMAND_OK)
         return store_result::done;
     if (status == PGRES_TUPLES_OK) {
         next_row = 1;
-        return PQntuples(rows) > 0 ? store_result::row : store_result::done;
+        return libpq().PQntuples(rows) > 0 ? store_result::row : store_result::done;
     }
-    failure = trimmed(rows != nullptr ? PQresultErrorMessage(rows) : PQerrorMessage(connection));
-    PQclear(rows);
+    failure = trimmed(rows != nullptr ? libpq().PQresultErrorMessage(rows) : libpq().PQerrorMessage(connection));
+    libpq().PQclear(rows);
     rows = nullptr;
     return store_result::error;
 }
 
 std::int64_t Server_statement::number(int column) const
 {
-    return parsed_number(PQgetvalue(rows, next_row - 1, column),
-                         static_cast<std::size_t>(PQgetlength(rows, next_row - 1, column)));
+    return parsed_number(libpq().PQgetvalue(rows, next_row - 1, column),
+                         static_cast<std::size_t>(libpq().PQgetlength(rows, next_row - 1, column)));
 }
 
 std::string Server_statement::text(int column) const
 {
-    return std::string(PQgetvalue(rows, next_row - 1, column),
-                       static_cast<std::size_t>(PQgetlength(rows, next_row - 1, column)));
+    return std::string(libpq().PQgetvalue(rows, next_row - 1, column),
+                       static_cast<std::size_t>(libpq().PQgetlength(rows, next_row - 1, column)));
 }
 
 std::int64_t Server_statement::changed_rows() const
 {
-    const char* text = PQcmdTuples(rows);
+    const char* text = libpq().PQcmdTuples(rows);
     return parsed_number(text, std::char_traits<char>::length(text));
 }
 

@@ -3,7 +3,7 @@
 #include "history/history_schema.h"
 #include "history/server_password.h"
 
-#include <libpq-fe.h>
+#include "history/client_libraries.h"
 
 #include <algorithm>
 #include <utility>
@@ -56,21 +56,24 @@ Store_problem connect_to_server(const std::string& url, const std::string& passw
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    PGconn* server = PQconnectdbParams(keys.data(), values.data(), 1);
+    if (std::string missing; !libpq_loaded(missing))
+        return problem(Store_problem::Kind::cannot_open,
+                       "PostgreSQL's client library is not installed (" + missing + ")");
+    PGconn* server = libpq().PQconnectdbParams(keys.data(), values.data(), 1);
     if (server == nullptr)
         return problem(Store_problem::Kind::cannot_open, "out of memory");
-    if (PQstatus(server) != CONNECTION_OK) {
-        const bool wants_password = PQconnectionNeedsPassword(server) != 0 && secret.empty();
-        std::string reason = without_passwords(PQerrorMessage(server), url, password);
+    if (libpq().PQstatus(server) != CONNECTION_OK) {
+        const bool wants_password = libpq().PQconnectionNeedsPassword(server) != 0 && secret.empty();
+        std::string reason = without_passwords(libpq().PQerrorMessage(server), url, password);
         while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
             reason.pop_back();
-        PQfinish(server);
+        libpq().PQfinish(server);
         return problem(wants_password ? Store_problem::Kind::needs_password : Store_problem::Kind::cannot_open,
                        std::move(reason));
     }
     // The server's notices ("… does not exist, skipping") are not the
     // technician's business.
-    PQsetNoticeProcessor(
+    libpq().PQsetNoticeProcessor(
         server, [](void*, const char*) {}, nullptr);
     opened.server = server;
     return {};
