@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStringList>
 #include <QTabWidget>
@@ -71,14 +72,21 @@ TForm_main::TForm_main(QWidget* parent) : QWidget(parent)
     bind_handlers();
     bind_keys();
     bind_history();
-    name_controls();
     Timer_dongle->start();
     set_workflow_stop_check([this] { return workflow_should_stop(); });
 
     for (KVR27_dust_data& record : records)
         record.reset();
-    for (int address = 0; address < Grid->rowCount(); ++address)
-        show_record_colour(address);
+    {
+        // The grid's cells are named and coloured before the window is ever
+        // shown: told of each of the hundreds of changes, its header would
+        // measure its columns anew each time; it measures them once, when
+        // shown.
+        const QSignalBlocker quiet_grid(Grid->model());
+        name_controls();
+        for (int address = 0; address < Grid->rowCount(); ++address)
+            show_record_colour(address);
+    }
 }
 
 TForm_main::~TForm_main()
