@@ -124,10 +124,16 @@ void remember_window_place(const QWidget& window, QSettings& settings)
     // the place its frame had then (the frame's margins as they are now).
     const QPoint frame_offset = window.frameGeometry().topLeft() - window.geometry().topLeft();
     const QRect inside = window.isMaximized() ? window.normalGeometry() : window.geometry();
-    settings.setValue(geometry_key,
-                      QRect(window.isMaximized() ? inside.topLeft() + frame_offset : window.pos(), inside.size()));
-    settings.setValue(maximized_key, window.isMaximized());
-    settings.setValue(scale_key, scale_of(window.screen()));
+    const QRect place(window.isMaximized() ? inside.topLeft() + frame_offset : window.pos(), inside.size());
+    const double scale = scale_of(window.screen());
+    // Written only when it changed: a write of the settings replaces their
+    // file and waits for the disk, at every close otherwise.
+    if (!settings.contains(geometry_key) || settings.value(geometry_key).toRect() != place)
+        settings.setValue(geometry_key, place);
+    if (!settings.contains(maximized_key) || settings.value(maximized_key).toBool() != window.isMaximized())
+        settings.setValue(maximized_key, window.isMaximized());
+    if (!settings.contains(scale_key) || settings.value(scale_key).toDouble() != scale)
+        settings.setValue(scale_key, scale);
 }
 
 bool restore_window_place(QWidget& window, const QSettings& settings)

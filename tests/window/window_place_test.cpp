@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -206,6 +208,32 @@ TEST(Window_place, APlaceLeftAtAnotherScaleOfTheScreenIsNotRestored)
     settings.setValue(QStringLiteral("window/scale"), scale * 1.5);
     TForm_main at_another_scale;
     EXPECT_FALSE(restore_window_place(at_another_scale, settings)) << "left at 150 % of today's scale";
+}
+
+TEST(Window_place, AClosedWindowRewritesItsSettingsOnlyWhenItsPlaceChanged)
+{
+    const test_support::Scratch_directory scratch;
+    const std::filesystem::path file = scratch.path() / "settings.ini";
+    QSettings settings(QString::fromStdString(file.string()), QSettings::IniFormat);
+    sim_system::reset_world();
+    TForm_main form;
+    form.show();
+    QApplication::processEvents();
+    remember_window_place(form, settings);
+    settings.sync();
+    // Dated a day back: a write of the file would date it now.
+    const auto a_day_back = std::filesystem::last_write_time(file) - std::chrono::hours(24);
+    std::filesystem::last_write_time(file, a_day_back);
+
+    remember_window_place(form, settings);
+    settings.sync();
+    EXPECT_EQ(std::filesystem::last_write_time(file), a_day_back) << "the same place written again";
+
+    form.move(form.pos() + QPoint(5, 5));
+    QApplication::processEvents();
+    remember_window_place(form, settings);
+    settings.sync();
+    EXPECT_GT(std::filesystem::last_write_time(file), a_day_back) << "a new place is written";
 }
 
 } // namespace
