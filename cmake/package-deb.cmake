@@ -79,10 +79,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KVR27_HOMEPAGE}")
 # (the buttons of a message box, an edit's menu) is data, not a library:
 # the window loads it from Qt's translations folder in either language.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libpq and OpenSSL's libcrypto are loaded by name when a company's server
-# is first used (history/client_libraries.h), so dpkg-shlibdeps does not
+# SQLite, libpq and OpenSSL's libcrypto are loaded by name when a store
+# first needs them (history/client_libraries.h), so dpkg-shlibdeps does not
 # see them: named here.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, libpq5, libssl3")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, libsqlite3-0, libpq5, libssl3")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${kvr27_package_sources}/postinst" "${kvr27_package_sources}/postrm")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

@@ -30,10 +30,27 @@ const Libpq_calls linked_libpq = {
     &::PQgetvalue,
     &::PQgetlength,
 };
+const Sqlite_calls linked_sqlite = {
+    &::sqlite3_open_v2,        &::sqlite3_close_v2,    &::sqlite3_busy_timeout, &::sqlite3_extended_result_codes,
+    &::sqlite3_db_readonly,    &::sqlite3_errcode,     &::sqlite3_errmsg,       &::sqlite3_exec,
+    &::sqlite3_prepare_v2,     &::sqlite3_prepare_v3,  &::sqlite3_finalize,     &::sqlite3_reset,
+    &::sqlite3_clear_bindings, &::sqlite3_bind_text,   &::sqlite3_bind_int64,   &::sqlite3_step,
+    &::sqlite3_column_int64,   &::sqlite3_column_text, &::sqlite3_column_bytes, &::sqlite3_changes,
+};
 const Digest_calls linked_digest = {&::EVP_MD_CTX_new,    &::EVP_MD_CTX_free,  &::EVP_sha256,
                                     &::EVP_DigestInit_ex, &::EVP_DigestUpdate, &::EVP_DigestFinal_ex};
 
 } // namespace
+
+bool sqlite_loaded(std::string&)
+{
+    return true;
+}
+
+const Sqlite_calls& sqlite()
+{
+    return linked_sqlite;
+}
 
 bool libpq_loaded(std::string&)
 {
@@ -128,6 +145,41 @@ Loaded<Libpq_calls> load_libpq()
     return loaded;
 }
 
+Loaded<Sqlite_calls> load_sqlite()
+{
+    Loaded<Sqlite_calls> loaded;
+    void* library = open_library("libsqlite3.so.0", loaded.failure);
+    if (library == nullptr)
+        return loaded;
+    Sqlite_calls& calls = loaded.calls;
+    std::string& failure = loaded.failure;
+    bool all = true;
+    all &= KVR27_FIND(library, calls, sqlite3_open_v2, failure);
+    all &= KVR27_FIND(library, calls, sqlite3_close_v2, failure);
+    all &= KVR27_FIND(library, calls, sqlite3_busy_timeout, failure);
+    all &= KVR27_FIND(library, calls, sqlite3_extended_result_codes, failure);
+    all &= KVR27_FIND(library, calls, sqlite3_db_readonly, failure);
+    all &= KVR27_FIND(library, calls, sqlite3_errcode, failure);
+    all &= KVR27_FIND(library, calls, sqlite3_errmsg, failure);
+    all &= KVR27_FIND(library, calls, sqlite3_exec, failure);
+    all &= KVR27_FIND(library, calls, sqlite3_prepare_v2, failure);
+    all &= KVR27_FIND(library, calls, sqlite3_prepare_v3, failure);
+    all &= KVR27_FIND(library, calls, sqlite3_finalize, failure);
+    all &= KVR27_FIND(library, calls, sqlite3_reset, failure);
+    all &= KVR27_FIND(library, calls, sqlite3_clear_bindings, failure);
+    all &= KVR27_FIND(library, calls, sqlite3_bind_text, failure);
+    all &= KVR27_FIND(library, calls, sqlite3_bind_int64, failure);
+    all &= KVR27_FIND(library, calls, sqlite3_step, failure);
+    all &= KVR27_FIND(library, calls, sqlite3_column_int64, failure);
+    all &= KVR27_FIND(library, calls, sqlite3_column_text, failure);
+    all &= KVR27_FIND(library, calls, sqlite3_column_bytes, failure);
+    all &= KVR27_FIND(library, calls, sqlite3_changes, failure);
+    if (!all)
+        failure = "libsqlite3.so.0: " + failure;
+    loaded.ready = all;
+    return loaded;
+}
+
 Loaded<Digest_calls> load_digest()
 {
     Loaded<Digest_calls> loaded;
@@ -151,6 +203,12 @@ Loaded<Digest_calls> load_digest()
 
 #undef KVR27_FIND
 
+const Loaded<Sqlite_calls>& sqlite_once()
+{
+    static const Loaded<Sqlite_calls> loaded = load_sqlite();
+    return loaded;
+}
+
 const Loaded<Libpq_calls>& libpq_once()
 {
     static const Loaded<Libpq_calls> loaded = load_libpq();
@@ -164,6 +222,18 @@ const Loaded<Digest_calls>& digest_once()
 }
 
 } // namespace
+
+bool sqlite_loaded(std::string& reason)
+{
+    if (!sqlite_once().ready)
+        reason = sqlite_once().failure;
+    return sqlite_once().ready;
+}
+
+const Sqlite_calls& sqlite()
+{
+    return sqlite_once().calls;
+}
 
 bool libpq_loaded(std::string& reason)
 {

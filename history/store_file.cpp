@@ -4,7 +4,7 @@
 
 #include "survey/survey_time.h"
 
-#include <sqlite3.h>
+#include "history/client_libraries.h"
 
 #include <filesystem>
 #include <optional>
@@ -50,15 +50,17 @@ Store_problem open_store_file(const std::string& path, Store_connection& opened,
         if (failure)
             return problem(Store_problem::Kind::cannot_open, failure.message());
     }
-    const int opened_code = sqlite3_open_v2(
+    if (std::string missing; !sqlite_loaded(missing))
+        return problem(Store_problem::Kind::cannot_open, "SQLite's library is not installed (" + missing + ")");
+    const int opened_code = sqlite().sqlite3_open_v2(
         path.c_str(), &opened.lite,
         SQLITE_OPEN_READWRITE | (opening == Store_file_opening::make ? SQLITE_OPEN_CREATE : 0), nullptr);
     if (opened_code != SQLITE_OK)
         return problem(Store_problem::Kind::cannot_open, opened.last_error());
     // Another writer (a second copy, an import) gets a moment before the
     // store reports it busy.
-    sqlite3_busy_timeout(opened.lite, 5000);
-    sqlite3_extended_result_codes(opened.lite, 1);
+    sqlite().sqlite3_busy_timeout(opened.lite, 5000);
+    sqlite().sqlite3_extended_result_codes(opened.lite, 1);
 
     auto refuse = [&](int code) {
         return problem(damaged_code(code) ? Store_problem::Kind::damaged : Store_problem::Kind::cannot_open,
@@ -76,7 +78,7 @@ Store_problem open_store_file(const std::string& path, Store_connection& opened,
         return problem(Store_problem::Kind::not_a_store, "the file holds another program's database");
     if (*held_version > history_schema_version)
         return newer_schema_problem(*held_version);
-    if (sqlite3_db_readonly(opened.lite, "main") == 1)
+    if (sqlite().sqlite3_db_readonly(opened.lite, "main") == 1)
         return problem(Store_problem::Kind::read_only, "no right to write the file");
 
     opened.execute("PRAGMA foreign_keys = ON");
@@ -85,7 +87,7 @@ Store_problem open_store_file(const std::string& path, Store_connection& opened,
     // transaction whole or absent. Only a power cut may lose the last ones,
     // as it may lose a report just written.
     if (!opened.execute("PRAGMA journal_mode = WAL") || !opened.execute("PRAGMA synchronous = NORMAL"))
-        return refuse(sqlite3_errcode(opened.lite));
+        return refuse(sqlite().sqlite3_errcode(opened.lite));
     // Damage anywhere, in a page no statement of this run may touch (an
     // index, a survey of another site), makes the whole store damaged:
     // a history that reads as empty or partial would give a wrong due list.
