@@ -3,6 +3,7 @@
 #include "history/trend.h"
 
 #include "history/history_texts.h"
+#include "tests/support/draws.h"
 
 #include <gtest/gtest.h>
 
@@ -116,21 +117,7 @@ TEST(Student_t, QuantilesMatchTheTables)
         EXPECT_NEAR(student_t_975(row.degrees), row.quantile, 2e-4) << row.degrees;
 }
 
-// Uniform in (0, 1) and normal draws from the 32-bit Mersenne Twister,
-// written out so that every standard library draws the same numbers.
-class Draws {
-public:
-    explicit Draws(std::uint32_t seed) : engine(seed) {}
-    double uniform() { return (static_cast<double>(engine()) + 0.5) / 4294967296.0; }
-    double normal()
-    {
-        const double pi = 3.14159265358979323846;
-        return std::sqrt(-2 * std::log(uniform())) * std::cos(2 * pi * uniform());
-    }
-
-private:
-    std::mt19937 engine;
-};
+using test_support::Draws;
 
 // Many simulated detectors with a known rate and noisy readings: the 95 %
 // interval must hold the day the true line reaches 61 % about 95 times in
