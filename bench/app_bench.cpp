@@ -3,7 +3,11 @@
 //    prescribes, i.e. the sum of every sleep the tool asked for;
 //  - start-up of the tool on the demo line against a bare Qt window built
 //    the same way: wall time from process start until the first pass of the
-//    message loop is over and the process has exited, and peak memory.
+//    message loop is over and the process has exited, and peak memory; and
+//    against the same window with one caption, which pays what any first
+//    text costs;
+//  - the start-up with a large store where the probe looks and without;
+//  - the "Historia" tab on that store.
 //   kvr27_app_bench [runs]
 #include "bench/bench_support.h"
 #include "bench/large_store.h"
@@ -107,22 +111,30 @@ void start_up_against_bare_window(const std::filesystem::path& here, int runs)
 {
     const std::string tool = (here / "kvr27_startup_probe").string();
     const std::string bare = (here / "kvr27_bare_window_probe").string();
-    std::vector<double> tool_wall, tool_peak, bare_wall, bare_peak;
-    run_once(tool); // warm the file cache for both
+    const std::string captioned = (here / "kvr27_captioned_window_probe").string();
+    std::vector<double> tool_wall, tool_peak, bare_wall, bare_peak, captioned_wall, captioned_peak;
+    run_once(tool); // warm the file cache for all three
     run_once(bare);
+    run_once(captioned);
     for (int run = 0; run < runs; ++run) {
         const Process_figures with_tool = run_once(tool);
         const Process_figures with_bare = run_once(bare);
+        const Process_figures with_caption = run_once(captioned);
         tool_wall.push_back(with_tool.wall_ms);
         tool_peak.push_back(with_tool.peak_kib);
         bare_wall.push_back(with_bare.wall_ms);
         bare_peak.push_back(with_bare.peak_kib);
+        captioned_wall.push_back(with_caption.wall_ms);
+        captioned_peak.push_back(with_caption.peak_kib);
     }
-    const double tw = median(tool_wall), bw = median(bare_wall);
-    const double tp = median(tool_peak) / 1024, bp = median(bare_peak) / 1024;
-    std::printf("start-up, median of %d runs: tool %.1f ms, bare window %.1f ms, ratio %.2f\n", runs, tw, bw, tw / bw);
-    std::printf("peak memory, median of %d runs: tool %.1f MiB, bare window %.1f MiB, ratio %.2f\n", runs, tp, bp,
+    const double tw = median(tool_wall), bw = median(bare_wall), cw = median(captioned_wall);
+    const double tp = median(tool_peak) / 1024, bp = median(bare_peak) / 1024, cp = median(captioned_peak) / 1024;
+    std::printf("start-up, median of %d runs: tool %.1f ms, bare window %.1f ms, ratio %.3f\n", runs, tw, bw, tw / bw);
+    std::printf("peak memory, median of %d runs: tool %.1f MiB, bare window %.1f MiB, ratio %.3f\n", runs, tp, bp,
                 tp / bp);
+    std::printf("against the bare window with one caption (%.1f ms, %.1f MiB): start-up ratio %.3f, peak memory ratio "
+                "%.3f\n",
+                cw, cp, tw / cw, tp / cp);
 }
 
 // What the probe itself says of the history store it would use, from its
